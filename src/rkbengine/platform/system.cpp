@@ -1,0 +1,60 @@
+#include "platform/system.h"
+
+#include <QFile>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+namespace {
+
+/// Its address tells the loader which module is meant.
+const char kInThisModule = 0;
+
+}  // namespace
+
+#ifdef Q_OS_WIN
+
+bool SyncFile(const QFileDevice& file) {
+    return _commit(file.handle()) == 0;
+}
+
+// NTFS journals a rename, and offers no call for this.
+void SyncFolder(const QString&) {}
+
+void PinEngineModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       &kInThisModule, &module);
+}
+
+#else
+
+bool SyncFile(const QFileDevice& file) {
+    return fsync(file.handle()) == 0;
+}
+
+void SyncFolder(const QString& folder) {
+    const int handle = open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle >= 0) {
+        fsync(handle);
+        close(handle);
+    }
+}
+
+void PinEngineModule() {
+    Dl_info module{};
+    if (dladdr(&kInThisModule, &module) != 0) {
+        dlopen(module.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+#endif
+
+}  // namespace platform
