@@ -1,0 +1,5 @@
+#include "support/fixture.h"
+
+EntryPoints Entry() {
+    return {RkNewEngineInstance, RkDeleteEngineInstance};
+}

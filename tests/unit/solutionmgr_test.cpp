@@ -1,0 +1,238 @@
+#include <functional>
+
+#include "support/fixture.h"
+
+namespace {
+
+struct Sink final : IDetectorEngineSink {
+    void OnRunSolutionChanged(IDetectorSolution* solution) override {
+        told.append(solution ? solution->GetID() : RK_NO_ID);
+        if (const auto action = std::exchange(onNextCall, nullptr)) {
+            action();
+        }
+    }
+
+    QList<int> told;
+    std::function<void()> onNextCall;
+};
+
+class Manager : public EngineTest {
+protected:
+    /// A saved solution with the tasks A and B.
+    IDetectorSolution* Stored(const QString& name) {
+        IDetectorSolution* solution = NewSolution(name);
+        NewTask(solution, "A");
+        NewTask(solution, "B");
+        EXPECT_TRUE(solutions->Save());
+        return solution;
+    }
+
+    /// Solution 3 "Line" with the tasks A and B, loaded from a single file.
+    IDetectorSolution* FromSingleFile() {
+        Write("solutions/line.json",
+              Quoted("{'solution_id':3, 'solution_name':'Line', 'taskArray':["
+                     "{'task_id':1, 'task_name':'A'}, {'task_id':2, 'task_name':'B'}]}"));
+        solutions->ReLoad();
+        return solutions->GetSolution(3);
+    }
+
+    QStringList Reloaded() {
+        EXPECT_TRUE(solutions->ReLoad());
+        return Recipes();
+    }
+};
+
+TEST_F(Manager, TheOnlySolutionAnswersToEveryId) {
+    IDetectorSolution* first = NewSolution("A");
+    EXPECT_FALSE(first->IsDefault());
+    EXPECT_EQ(solutions->GetSolution(99), first);
+    EXPECT_EQ(solutions->GetRunSolution(), first);
+    EXPECT_TRUE(first->IsDefault());
+    EXPECT_FALSE(solutions->DeleteSolution(99));
+
+    NewSolution("B");
+    EXPECT_EQ(solutions->GetSolution(99), nullptr);
+    EXPECT_EQ(solutions->GetRunSolution(), nullptr);
+}
+
+TEST_F(Manager, SinksAreToldOnRegistrationAndOnEverySetting) {
+    NewSolution("A");
+    NewSolution("B");
+    Sink twice;
+    Sink late;
+    solutions->RegistSink(nullptr);
+    solutions->RegistSink(&twice);
+    solutions->RegistSink(&twice);
+    twice.onNextCall = [&] { solutions->RegistSink(&late); };
+    solutions->SetRunSolution(2);
+    solutions->DeleteSolution(2);
+    solutions->RegistSink(nullptr);
+
+    EXPECT_THAT(twice.told, ElementsAre(-1, -1, 2, 2));
+    EXPECT_THAT(late.told, ElementsAre(2));
+    EXPECT_THAT(TakeLog().replaceInStrings("W Current Run Solution ID: ", ""),
+                ElementsAre("-1", "-1", "-1", "2", "-1"));
+}
+
+TEST_F(Manager, SavingRemovesTheFoldersOfNoSolution) {
+    Stored("Cap.7_b");
+    Stored("../x:y");
+    Stored("Größe");
+    Stored("gone");
+    solutions->DeleteSolution(4);
+    Write("solutions/backup/file", "x");
+    solutions->SetRunSolution(2);
+
+    EXPECT_TRUE(solutions->SaveByNames({}));
+    EXPECT_THAT(Entries("solutions"), ElementsAre("1_Cap.7_b", "2_..%2Fx%3Ay", "3_Größe"));
+    EXPECT_EQ(TakeLog(R"re(^W SaveAll, remove solution file "(gone|backup)"$)re").size(), 2);
+    EXPECT_THAT(Reloaded(), ElementsAre("1 Cap.7_b: A,B", "2 ../x:y: A,B", "3 Größe: A,B"));
+    EXPECT_EQ(solutions->GetRunSolution()->GetID(), 2);
+    EXPECT_EQ(NewSolution("next")->GetID(), 4);
+}
+
+TEST_F(Manager, AnUnsavedTypeIsNeitherWrittenNorRemoved) {
+    RK_DETECTOR_SOLUTION_INFO* info = Stored("S")->GetSolutionInfo();
+    info->type = RK_SOLUTION_UNSAVED;
+    info->name = "renamed";
+    NewSolution("never stored", RK_SOLUTION_UNSAVED);
+    const auto before = Snapshot("solutions");
+    EXPECT_TRUE(solutions->Save());
+    EXPECT_EQ(Snapshot("solutions"), before);
+}
+
+TEST_F(Manager, AFailureIsReportedAndTheRestIsSaved) {
+    IDetectorSolution* failing = NewSolution("X");
+    NewTask(failing, "bad")->GetTaskInfo()->image = Unwritable();
+    NewTask(failing, "A");
+    NewTask(NewSolution("Y"), "A");
+
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_THAT(TakeLog(), ElementsAre("W save task:bad fail", "W save solution:X error"));
+    EXPECT_FALSE(solutions->SaveByNames({"bad"}));
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 X: A", "2 Y: A"));
+}
+
+TEST_F(Manager, SavingByNamesAfterRenamingLosesNothing) {
+    IDetectorSolution* solution = Stored("S");
+    solution->GetSolutionInfo()->name = "R";
+    solution->GetTask("A")->GetTaskInfo()->name = "K";
+    solution->GetTask("B")->GetTaskInfo()->name = "not saved";
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_THAT(Snapshot("solutions").keys(),
+                ElementsAre("1_R/1_K.json", "1_R/2_B.json", "1_R/info.json"));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 R: B,K"));
+
+    solution = solutions->GetSolution(1);
+    solution->GetSolutionInfo()->name = "Q";
+    EXPECT_TRUE(solutions->SaveByNames({}));
+    solution->DeleteTask("B");
+    EXPECT_THAT(Reloaded(), ElementsAre("1 Q: K")) << "the task knows where its file went";
+}
+
+TEST_F(Manager, AFailedSaveAfterRenamingLeavesOneWholeCopy) {
+    const std::function<void(IDetectorSolution*)> obstacles[] = {
+        [](IDetectorSolution* s) { s->GetTask(1)->GetTaskInfo()->image = Unwritable(); },
+        [](IDetectorSolution*) { QDir().mkpath("solutions/1_R/1_K.json"); },
+        [](IDetectorSolution*) { Write("solutions/1_R", "a file in the way"); },
+    };
+    for (const auto& obstruct : obstacles) {
+        EngineBase::DeleteDir("solutions");
+        solutions->ReLoad();
+        IDetectorSolution* solution = Stored("S");
+        solution->GetSolutionInfo()->name = "R";
+        solution->GetTask(1)->GetTaskInfo()->name = "K";
+        obstruct(solution);
+
+        EXPECT_FALSE(solutions->Save());
+        ASSERT_EQ(Reloaded().size(), 1);
+        EXPECT_EQ(solutions->GetSolution(1)->GetTaskNames().size(), 2);
+    }
+}
+
+TEST_F(Manager, AFolderThatFailedToLoadIsLeftForRepair) {
+    Stored("good");
+    Stored("hurt");
+    const QByteArray whole = Read("solutions/2_hurt/1_A.json");
+    Write("solutions/2_hurt/1_A.json", whole.left(20));
+    Write("solutions/3_headless/1_A.json", whole);
+    const auto before = Snapshot("solutions/2_hurt");
+
+    EXPECT_THAT(Reloaded(), ElementsAre("1 good: A,B"));
+    EXPECT_EQ(TakeLog("load solution: .*/solutions/(2_hurt|3_headless) fail").size(), 2);
+    IDetectorSolution* fresh = NewSolution("hurt");
+    EXPECT_EQ(fresh->GetID(), 4);
+    EXPECT_TRUE(solutions->Save());
+
+    Write("imported.json", Quoted("{'solution_id':2, 'solution_name':'hurt'}"));
+    fresh->LoadFile("imported.json");
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_EQ(Snapshot("solutions/2_hurt"), before);
+    EXPECT_TRUE(QFile::exists("solutions/3_headless/1_A.json"));
+
+    Write("solutions/2_hurt/1_A.json", whole);
+    EXPECT_TRUE(Reloaded().contains("2 hurt: A,B"));
+    solutions->DeleteSolution(2);
+    EXPECT_TRUE(solutions->Save());
+    EXPECT_FALSE(QFile::exists("solutions/2_hurt"));
+}
+
+TEST_F(Manager, OnlyAFailedSolutionsStoredIdClearsTheRunSolution) {
+    Stored("A");
+    Stored("B");
+    Stored("C");
+    for (const char* name : {"0_x", "9_x", "9_y"}) {
+        QDir("solutions").mkdir(name);
+    }
+    for (const int id : {1, 2, 3}) {
+        settings->SetValue("RunSolution", id);
+        solutions->ReLoad();
+        ASSERT_NE(solutions->GetRunSolution(), nullptr);
+    }
+    Write("solutions/3_C/1_A.json", "");
+    solutions->ReLoad();
+    solutions->Save();
+    EXPECT_EQ(settings->GetValue("RunSolution", {}), -1);
+}
+
+TEST_F(Manager, AFolderSupersedesItsSingleFileOnlyWhenItIsWhole) {
+    FromSingleFile()->GetTask("A")->GetTaskInfo()->image = Unwritable();
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_THAT(Reloaded(), ElementsAre("3 Line: A,B"));
+
+    solutions->GetSolution(3)->GetTask("A")->GetTaskInfo()->name = "edited";
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_THAT(Entries("solutions"), ElementsAre("3_Line", "line.json"));
+    EXPECT_THAT(Reloaded(), ElementsAre("3 Line: B,edited"));
+
+    solutions->GetSolution(3)->GetSolutionInfo()->name = "renamed";
+    EXPECT_TRUE(solutions->Save());
+    EXPECT_THAT(Reloaded(), ElementsAre("3 renamed: B,edited"));
+}
+
+TEST_F(Manager, ACopyOfAFolderNeverRunsInItsPlace) {
+    Stored("S");
+    for (const char* copy : {"0 copy", "z copy"}) {
+        Write(QString("solutions/%1/info.json").arg(copy), Read("solutions/1_S/info.json"));
+    }
+    EXPECT_THAT(Reloaded(), ElementsAre("1 S: A,B"));
+
+    Write("solutions/1_S/1_A.json", "");
+    EXPECT_THAT(Reloaded(), IsEmpty());
+    EXPECT_TRUE(solutions->Save());
+    EXPECT_THAT(Entries("solutions"), ElementsAre("0 copy", "1_S", "z copy"));
+}
+
+TEST_F(Manager, ASecondLoadAddsAgainAndNewIdsPassThoseHeld) {
+    Stored("S");
+    NewSolution("unsaved");
+    EXPECT_TRUE(solutions->Load());
+    EXPECT_EQ(NewSolution("new")->GetID(), 3);
+
+    solutions->GetSolution(1)->GetSolutionInfo()->name = "R";
+    EXPECT_TRUE(solutions->SaveByNames({}));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 R: A,B", "1 S: A,B", "2 unsaved: ", "3 new: "));
+}
+
+}  // namespace
