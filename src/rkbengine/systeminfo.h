@@ -2,14 +2,12 @@
 
 #include <rkbengine/isysteminfo.h>
 
-#include <QSettings>
+#include "storage/settingsfile.h"
 
 class CDetectorSystemInfo : public IDetectorSystemInfo {
 public:
-    CDetectorSystemInfo() { m_Settings.setIniCodec("UTF-8"); }
-
     void SetValue(const QString& key, const QVariant& value) override {
-        m_Settings.setValue(key, value);
+        m_Settings.Set(key, value);
     }
     QVariant GetValue(const QString& key, const QVariant& defaultValue) override {
         return m_Settings.value(key, defaultValue);
@@ -19,5 +17,5 @@ public:
     QStringList GetAllKeys() override { return m_Settings.allKeys(); }
 
 private:
-    QSettings m_Settings{"systemInfo.ini", QSettings::IniFormat};
+    storage::SettingsFile m_Settings{"systemInfo.ini"};
 };

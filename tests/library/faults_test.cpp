@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <chrono>
 #include <csignal>
@@ -212,6 +213,27 @@ TEST_F(Faults, TheDiskIsFull) {
         EXPECT_FALSE(saved);
         ExpectEverythingLoads();
     }
+}
+
+TEST_F(Faults, TheDiskIsFullWhenTheSettingsAreWritten) {
+    int argc = 0;
+    settings->SetValue("host", QString(2000, 'x'));
+    Stop();
+    const QByteArray whole = Read("systemInfo.ini");
+    for (const bool fromEventLoop : {false, true}) {
+        ASSERT_TRUE(Start());
+        const QCoreApplication application(argc, nullptr);
+        settings->SetValue("another", 1);
+        {
+            const FullDisk full(1000);
+            if (fromEventLoop) {
+                QCoreApplication::processEvents();
+            }
+            Stop();
+        }
+        EXPECT_EQ(Read("systemInfo.ini"), whole);
+    }
+    EXPECT_THAT(Entries(".").filter("systemInfo"), ElementsAre("systemInfo.ini"));
 }
 
 TEST_F(Faults, EveryKindOfFileIsDamaged) {

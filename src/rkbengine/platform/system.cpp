@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include <QFile>
+#include <filesystem>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -17,7 +18,27 @@ namespace {
 /// Its address tells the loader which module is meant.
 const char kInThisModule = 0;
 
+std::filesystem::path NativePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdWString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 }  // namespace
+
+bool HardLink(const QString& file, const QString& secondName) {
+    std::error_code error;
+    std::filesystem::create_hard_link(NativePath(file), NativePath(secondName), error);
+    return !error;
+}
+
+bool RenameOver(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(NativePath(from), NativePath(to), error);
+    return !error;
+}
 
 #ifdef Q_OS_WIN
 

@@ -14,6 +14,12 @@ bool SyncFile(const QFileDevice& file);
 /// Waits until the names in `folder` are on the disk, where the file system can do that.
 void SyncFolder(const QString& folder);
 
+/// Gives an existing file a second name, which takes no room for its content.
+bool HardLink(const QString& file, const QString& secondName);
+
+/// Renames a file over another in one step.
+bool RenameOver(const QString& from, const QString& to);
+
 /// Keeps the engine's own code mapped until the process ends, even if the host unloads it.
 void PinEngineModule();
 

@@ -1,4 +1,4 @@
-// Whole files in and out. Every file that the engine writes goes through WriteWhole.
+// Whole files in and out. All writing but that of the settings goes through WriteWhole.
 
 #pragma once
 
