@@ -18,10 +18,12 @@
 /// for many algorithms, or an algorithm's own plug-in, with an object for each algorithm.
 ///
 /// An exception that leaves one of these operations, or a registered function, is logged and taken
-/// as false. The destructor must not throw.
+/// as false. The destructor must neither throw nor call the engine.
 ///
-/// The file can be unloaded while the engine lives. Whatever a plug-in hands over must then be gone
-/// or must not point into the file, as a QStringLiteral or a value of a type of its own does.
+/// The file can be unloaded while the process lives. What a plug-in hands over must then be gone,
+/// or must not point into the file as a QStringLiteral does. A type that a plug-in is the first to
+/// put into a QVariant stays broken for good after that. Safe are Qt's built-in types, those of
+/// rkbdefine.h, and a QList or QVector of int, bool, float, double, QString or QPointF.
 class IAlgorithmPlugin {
 public:
     /// The engine deletes the object before it unloads the file.

@@ -8,6 +8,11 @@ bool CAlgorithmLib::Load(const QString& fileName) {
            m_Plugin.Call(&IAlgorithmPlugin::Initialize, this);
 }
 
+QString CAlgorithmLib::LoadError() const {
+    const QString& error = m_Plugin.LoaderError();
+    return error.isEmpty() ? "the plug-in did not initialise" : error;
+}
+
 void CAlgorithmLib::Unload() {
     m_Plugin.DestroyObject();
     // Names and default values may live in the file, so they go before it does.

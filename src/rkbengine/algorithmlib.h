@@ -26,6 +26,8 @@ public:
     /// Loads the file and has its object register its functions.
     virtual bool Load(const QString& fileName);
     virtual void Unload();
+    /// Why Load failed.
+    QString LoadError() const;
 
 private:
     struct Function {

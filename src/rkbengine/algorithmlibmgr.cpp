@@ -21,15 +21,19 @@ bool CAlgorithmLibMgr::SetSystemInfo(IDetectorSystemInfo* settings) {
 }
 
 bool CAlgorithmLibMgr::AddLib(const QString& name, const QString& fileName) {
+    return !TryToAdd(name, fileName).has_value();
+}
+
+std::optional<QString> CAlgorithmLibMgr::TryToAdd(const QString& name, const QString& fileName) {
     if (GetLib(name)) {
-        return false;
+        return "the name is taken";
     }
     auto library = std::make_unique<CAlgorithmLib>(name);
     if (!library->Load(fileName)) {
-        return false;
+        return library->LoadError();
     }
     m_Libs.emplace(name, std::move(library));
-    return true;
+    return std::nullopt;
 }
 
 IAlgorithmLib* CAlgorithmLibMgr::GetLib(const QString& name) {
@@ -50,9 +54,8 @@ bool CAlgorithmLibMgr::Load() {
         return false;
     }
     for (const auto& [name, fileName] : ListedLibraries(*m_Settings)) {
-        if (!AddLib(name, fileName)) {
-            qWarning("load algorithmlib: %s fail (%s)", qPrintable(name),
-                     qPrintable(qt_error_string()));
+        if (const auto error = TryToAdd(name, fileName)) {
+            qWarning("load algorithmlib: %s fail (%s)", qPrintable(name), qPrintable(*error));
             return false;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "algorithmlib.h"
 
@@ -28,6 +29,9 @@ public:
     bool SetSystemInfo(IDetectorSystemInfo* settings);
 
 private:
+    /// Gives the reason if it fails.
+    std::optional<QString> TryToAdd(const QString& name, const QString& fileName);
+
     std::map<QString, std::unique_ptr<CAlgorithmLib>> m_Libs;
     IDetectorSystemInfo* m_Settings = nullptr;
 };

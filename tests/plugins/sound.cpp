@@ -118,6 +118,7 @@ private:
 RK_PLUGIN_ENTRY void RkAlgoNewInstance(IAlgorithmPlugin** plugin) {
     // Registers the shared types from this file unless the engine has done so first.
     qRegisterMetaType<cv::Mat>();
+    qRegisterMetaType<QList<double>>();
     qRegisterMetaType<RK_DETECTOR_ROI_DATA>();
     qRegisterMetaType<QList<RK_DETECTOR_TASK_OUT_PARAM>>();
     *plugin = new Plugin;

@@ -27,7 +27,7 @@ TEST_F(Libraries, LoadingStopsAtTheFirstThatFails) {
 
     EXPECT_FALSE(manager.Load());
     EXPECT_THAT(manager.GetLibNames(), ElementsAre("lib"));
-    EXPECT_EQ(TakeLog(R"(^W load algorithmlib: m fail \(.+\)$)").size(), 1);
+    EXPECT_EQ(TakeLog(R"(^W load algorithmlib: m fail \(.*missing.*\)$)").size(), 1);
     EXPECT_EQ(settings->GetValue("AlgoLibInfo/m", {}), "missing") << "the group was not left";
 }
 
@@ -72,6 +72,7 @@ TEST_F(Libraries, RemovingUnloadsAndTheSharedTypesOutliveTheFile) {
     EXPECT_TRUE(QVariant::fromValue(RK_DETECTOR_ROI_DATA()).isValid());
     const auto list = QVariant::fromValue(QList<RK_DETECTOR_TASK_OUT_PARAM>{{"a", 0, 1}});
     EXPECT_EQ(list.value<QVariantList>().size(), 1);
+    EXPECT_THAT(QVariant::fromValue(QList<double>{0.5}).value<QVariantList>(), ElementsAre(0.5));
 }
 
 TEST_F(Plugins, AreFoundByRelativePathOrInTheAlgorithmFolder) {

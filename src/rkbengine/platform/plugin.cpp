@@ -11,6 +11,13 @@ using EntryPoint = void (*)(IAlgorithmPlugin**);
 
 thread_local DeferredUnload* t_Deferral = nullptr;
 
+/// Qt registers a container type unasked, wherever a variant first takes one.
+template <typename... Elements>
+void RegisterListsOf() {
+    (qRegisterMetaType<QList<Elements>>(), ...);
+    (qRegisterMetaType<QVector<Elements>>(), ...);
+}
+
 }  // namespace
 
 void RegisterMetaTypes() {
@@ -21,7 +28,7 @@ void RegisterMetaTypes() {
         qRegisterMetaType<RK_DETECTOR_ROI_DATA>();
         qRegisterMetaType<cv::Mat>();
         qRegisterMetaType<RK_DETECTOR_TASK_OUT_PARAM>();
-        qRegisterMetaType<QList<RK_DETECTOR_TASK_OUT_PARAM>>();
+        RegisterListsOf<RK_DETECTOR_TASK_OUT_PARAM, int, bool, float, double, QString, QPointF>();
     });
 }
 
@@ -31,11 +38,13 @@ bool Plugin::Load(const QString& fileName) {
 
     auto file = std::make_unique<QLibrary>(fileName);
     if (!file->load()) {
+        m_LoaderError = file->errorString();
         return false;
     }
     m_File = std::move(file);
 
     const auto entry = reinterpret_cast<EntryPoint>(m_File->resolve("RkAlgoNewInstance"));
+    m_LoaderError = entry ? QString() : m_File->errorString();
     IAlgorithmPlugin* object = nullptr;
     const bool returned = entry && Guard([&] {
                               entry(&object);

@@ -30,6 +30,9 @@ public:
     /// keeps it loaded.
     bool Unload();
 
+    /// The loader's text for why the last Load found no file or no entry point; else empty.
+    const QString& LoaderError() const { return m_LoaderError; }
+
     bool HasObject() const { return m_Object != nullptr; }
 
     /// The result of the object's `operation`; false if there is no object or it throws.
@@ -59,6 +62,7 @@ private:
 
     std::unique_ptr<QLibrary> m_File;
     std::unique_ptr<IAlgorithmPlugin> m_Object;
+    QString m_LoaderError;
 };
 
 /// From Begin until its own end, keeps every plug-in file that this thread unloads mapped.
