@@ -121,6 +121,8 @@ private:
     struct UndeclaredParams {
         QJsonArray inputs;
         QJsonArray outputs;
+        /// Their declaration failed part-way, so the parameters that exist do not supersede them.
+        bool besideDeclared = false;
     };
 
     bool HasParams() const { return !m_Inputs.empty() || !m_Outputs.empty(); }
@@ -141,9 +143,10 @@ private:
     bool WriteInput(const RK_DETECTOR_PARAM& input, QJsonArray& array);
     void WriteOutput(const RK_DETECTOR_PARAM& output, QJsonArray& array);
     bool WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject& object);
+    void ReadParams(const QJsonObject& object);
     void ReadInput(const QJsonObject& object);
     void ReadOutput(const QJsonObject& object);
-    QVariant ReadMatrix(const QJsonObject& object);
+    QVariant ReadMatrix(const QString& inputName, const QString& fileName);
 
     void ReplaceFromList(ParamTable& table, const QJsonArray& list);
     QVariant ReadListMatrix(const QString& path, ParamTable::Side side);
@@ -156,6 +159,8 @@ private:
     ParamTable m_Outputs{ParamTable::Side::Outputs};
     QReadWriteLock m_ParamLock{QReadWriteLock::Recursive};
     UndeclaredParams m_Undeclared;
+    /// By input name, the matrix files that were there at the load but could not be read.
+    QMap<QString, QString> m_UnreadMatrixFiles;
     bool m_DeclaredByLoad = false;
 
     IDetectorTask* m_Task = nullptr;

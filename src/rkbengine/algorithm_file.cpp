@@ -7,10 +7,31 @@
 #include "storage/jsonvalues.h"
 #include "storage/layout.h"
 
+namespace {
+
+/// The elements of `stored` that name no parameter of `table`.
+QJsonArray NotIn(const ParamTable& table, const QJsonArray& stored, QLatin1String nameKey) {
+    QJsonArray remaining;
+    for (const QJsonValue element : stored) {
+        if (!table.Find(element[nameKey].toString())) {
+            remaining.append(element);
+        }
+    }
+    return remaining;
+}
+
+}  // namespace
+
 bool CDetectorAlgorithm::SaveToJson(QJsonArray& algoArray) {
     // The tuning is in the inputs, so an output that a result map created does not supersede them.
-    QJsonArray inputs = m_Inputs.empty() ? m_Undeclared.inputs : QJsonArray();
-    QJsonArray outputs = HasParams() ? QJsonArray() : m_Undeclared.outputs;
+    QJsonArray inputs;
+    QJsonArray outputs;
+    if (m_Inputs.empty() || m_Undeclared.besideDeclared) {
+        inputs = NotIn(m_Inputs, m_Undeclared.inputs, "param_name"_key);
+    }
+    if (!HasParams() || m_Undeclared.besideDeclared) {
+        outputs = NotIn(m_Outputs, m_Undeclared.outputs, "out_param_name"_key);
+    }
     for (const auto& [key, input] : m_Inputs) {
         if (!WriteInput(*input, inputs)) {
             return false;
@@ -76,13 +97,18 @@ bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject
     if (!solution) {
         return false;
     }
+    const auto matrix = input.value.value<cv::Mat>();
+    if (matrix.empty() && m_UnreadMatrixFiles.contains(input.name)) {
+        // Nobody emptied it, and its file may only have been locked.
+        object.insert("param_file_path"_key, m_UnreadMatrixFiles[input.name]);
+        return true;
+    }
     const QString name =
         storage::MatrixFileName(solution->GetID(), m_Task->GetID(), m_Id, input.id);
     object.insert("param_file_path"_key, name);
 
     const QString folder = storage::ParamFilesFolder();
     const QString path = folder + '/' + name;
-    const auto matrix = input.value.value<cv::Mat>();
     if (matrix.empty()) {
         // Or else the next load would bring the former matrix back.
         return storage::RemoveIfPresent(path);
@@ -90,6 +116,7 @@ bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject
     if (!storage::EnsureFolder(folder) || !storage::WriteImage(path, matrix)) {
         return false;
     }
+    m_UnreadMatrixFiles.remove(input.name);
     m_Task->AddFile(path);
     return true;
 }
@@ -110,33 +137,37 @@ bool CDetectorAlgorithm::LoadFromJson(const QJsonObject& object) {
     m_Id = object["algo_id"_key].toInt();
     BindPluginOfInfo();
     if (!m_DeclaredByLoad) {
-        DeclareParams();
+        const bool declared = DeclareParams();
         m_DeclaredByLoad = HasParams();
+        if (!declared || !HasParams()) {
+            m_Undeclared = {object["paramArray"_key].toArray(),
+                            object["outParamArray"_key].toArray(), HasParams()};
+        }
     }
-
-    const QJsonValue inputs = object["paramArray"_key];
-    const QJsonValue outputs = object["outParamArray"_key];
-    if (!HasParams()) {
-        m_Undeclared = {inputs.toArray(), outputs.toArray()};
+    // Without parameters the matrix files stay unregistered: copies of this algorithm share them.
+    if (HasParams()) {
+        ReadParams(object);
     }
-    for (const QJsonObject& input : storage::ObjectsIn(inputs)) {
-        ReadInput(input);
-    }
-    for (const QJsonObject& output : storage::ObjectsIn(outputs)) {
-        ReadOutput(output);
-    }
-
     m_Inputs.SetLastId(object["algo_base_id"_key].toInt());
     m_Outputs.SetLastId(object["algo_OutParam_base_id"_key].toInt());
     RestoreWorkingRoi();
     return true;
 }
 
+void CDetectorAlgorithm::ReadParams(const QJsonObject& object) {
+    for (const QJsonObject& input : storage::ObjectsIn(object["paramArray"_key])) {
+        ReadInput(input);
+    }
+    for (const QJsonObject& output : storage::ObjectsIn(object["outParamArray"_key])) {
+        ReadOutput(output);
+    }
+}
+
 void CDetectorAlgorithm::ReadInput(const QJsonObject& object) {
     RK_DETECTOR_PARAM stored = storage::ReadParamFields(object);
     stored.lock = object["param_lock"_key].toBool();
     if (stored.type == RK_PARAM_MAT) {
-        stored.value = ReadMatrix(object);
+        stored.value = ReadMatrix(stored.name, object["param_file_path"_key].toString());
     } else if (stored.type == RK_PARAM_USER) {
         RestoreUserValue(stored.name, stored.value);
     } else if (const auto geometry = storage::ReadGeometry(object, stored.type)) {
@@ -165,15 +196,19 @@ void CDetectorAlgorithm::ReadOutput(const QJsonObject& object) {
     AddOutParam(&stored, false);
 }
 
-QVariant CDetectorAlgorithm::ReadMatrix(const QJsonObject& object) {
-    const auto path = storage::ParamFile(object["param_file_path"_key].toString());
+QVariant CDetectorAlgorithm::ReadMatrix(const QString& inputName, const QString& fileName) {
+    const auto path = storage::ParamFile(fileName);
     if (!path || !QFileInfo(*path).isFile()) {
         return 0;
     }
     if (m_Task) {
         m_Task->AddFile(*path);
     }
-    return QVariant::fromValue(storage::ReadImage(*path));
+    const cv::Mat matrix = storage::ReadImage(*path);
+    if (matrix.empty()) {
+        m_UnreadMatrixFiles.insert(inputName, fileName);
+    }
+    return QVariant::fromValue(matrix);
 }
 
 bool CDetectorAlgorithm::WriteParamProperties(QJsonObject* object, const QVariantMap* properties) {

@@ -85,6 +85,9 @@ public:
             const RK_DETECTOR_PARAM param(def.name, def.type, def.defaultValue);
             def.kind == RK_KIND_INPUT ? algorithm->AddParam(&param, true)
                                       : algorithm->AddOutParam(&param, true);
+            if (QFile::exists("licence expired")) {
+                throw std::runtime_error("part-way through");
+            }
         }
         return true;
     }

@@ -286,6 +286,7 @@ TEST_F(TaskFile, TuningOutlastsTheAbsenceOfItsCode) {
     EXPECT_EQ(task->GetAlgorithm(6)->GetParams(nullptr, 0), 0);
     EXPECT_EQ(Saved(), tuned);
     task = task->GetSolution()->CopyTask(task, {});
+    task->GetSolution()->DeleteTask("T");
     EXPECT_EQ(Saved()["algoArray"], tuned["algoArray"]);
     task->GetAlgorithm(6)->SetOutParamValue("from a result map", 1);
     Saved();
@@ -299,6 +300,25 @@ TEST_F(TaskFile, TuningOutlastsTheAbsenceOfItsCode) {
     task->GetAlgorithm(5)->InitParams();
     Saved();
     EXPECT_EQ(Loaded()->GetAlgorithm(5)->GetParamValue("t10"), 0) << "its own parameters now hold";
+}
+
+TEST_F(TaskFile, TuningOutlastsAnUnreadableMatrixAndADeclarationThatThrows) {
+    NewOwnAlgorithm(task, 6, "b")->GetParam("user")->lock = true;
+    algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    Saved();
+    const QString matrixFile = "paramfiles/1_1_5_11_in.wsf";
+    Write(matrixFile, "unreadable for now");
+    Write("licence expired", "");
+    task = Loaded();
+    EXPECT_EQ(task->GetAlgorithm(6)->GetParam("user"), nullptr);
+    task->GetAlgorithm(6)->SetParamValue("in", 42);
+    Saved();
+
+    EXPECT_EQ(Read(matrixFile), "unreadable for now");
+    QFile::remove("licence expired");
+    IDetectorAlgorithm* restored = Loaded()->GetAlgorithm(6);
+    EXPECT_TRUE(restored->GetParam("user")->lock);
+    EXPECT_EQ(restored->GetParamValue("in"), 42);
 }
 
 }  // namespace
