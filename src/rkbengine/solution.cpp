@@ -124,8 +124,12 @@ CDetectorTask* CDetectorSolution::GetTask(int id) {
 }
 
 CDetectorTask* CDetectorSolution::TaskWithAnyId(int id) {
-    CDetectorTask* task = FindById(m_Tasks, id);
-    return task ? task : GetTask(id);
+    CDetectorTask* registered = GetTask(id);
+    if (registered && registered->GetID() == id) {
+        return registered;
+    }
+    CDetectorTask* current = FindById(m_Tasks, id);
+    return current ? current : registered;
 }
 
 bool CDetectorSolution::SetKeyTask(int key, QString taskName) {

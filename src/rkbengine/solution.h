@@ -72,6 +72,8 @@ public:
     bool FromJson(const QJsonObject& object);
     /// Adds the task that the file holds; null if it does not load.
     IDetectorTask* LoadTask(const RK_DETECTOR_TASK_INFO* info, const QString& path);
+    /// The name of the folder in "solutions" that anyone last saved this in or loaded it from.
+    const QString& LastStoredIn() const { return m_LastStoredIn; }
     /// Follows the renaming of the folder that holds the task files.
     void FolderRenamed(const QString& from, const QString& to);
 
@@ -82,8 +84,11 @@ private:
     /// Takes the task out of every index and destroys it.
     void Destroy(const CDetectorTask* task);
     bool DeleteWithFiles(CDetectorTask* task);
-    /// By the id that the task has now, or else by the one it was registered under.
+    /// By the id that the task has now, or else by the one it was registered under. A task that has
+    /// kept its id comes before one that took the same from a file or a copy.
     CDetectorTask* TaskWithAnyId(int id);
+    /// False for a task that would displace another with its id at the next load.
+    bool CanBeStored(CDetectorTask& task) { return TaskWithAnyId(task.GetID()) == &task; }
 
     bool SaveFolder(const QString& folder, const std::vector<CDetectorTask*>& tasks);
     void RemoveStaleFiles(const QString& folder);
@@ -99,6 +104,7 @@ private:
     bool m_Default = false;
     bool m_UserFlag = false;
     Services m_Services;
+    QString m_LastStoredIn;
 
     int m_LastTaskId = 0;
     std::map<int, std::unique_ptr<CDetectorTask>> m_Tasks;

@@ -1,4 +1,5 @@
 #include "collections.h"
+#include "platform/system.h"
 #include "solution.h"
 #include "storage/files.h"
 #include "storage/jsonvalues.h"
@@ -69,11 +70,13 @@ bool CDetectorSolution::SaveFolder(const QString& folder,
     bool saved = true;
     for (CDetectorTask* task : tasks) {
         const QString path = folder + '/' + EntryNameOf(*task).FileName();
-        if (!folderExists || !SaveTask(*task, path, formerFiles.take(task))) {
+        if (!folderExists || !CanBeStored(*task) ||
+            !SaveTask(*task, path, formerFiles.take(task))) {
             qWarning("save task:%s fail", qPrintable(task->GetTaskInfo()->name));
             saved = false;
         }
     }
+    m_LastStoredIn = storage::NameInSolutions(folder).value_or(m_LastStoredIn);
     // Last, so that a first save which is cut short leaves nothing that passes for a recipe.
     return folderExists && SaveHeader(folder) && saved;
 }
@@ -133,7 +136,7 @@ void CDetectorSolution::FolderRenamed(const QString& from, const QString& to) {
 }
 
 bool CDetectorSolution::LoadFileEx(const QString& folder) {
-    if (!QFileInfo(folder).isDir()) {
+    if (!platform::CanListFolder(folder)) {
         return false;
     }
     // The header comes first: tasks find their images by the solution's id.
@@ -157,6 +160,7 @@ bool CDetectorSolution::LoadFileEx(const QString& folder) {
         highestId = std::max(highestId, task->GetID());
     }
     m_LastTaskId = highestId;
+    m_LastStoredIn = storage::NameInSolutions(folder).value_or(m_LastStoredIn);
     return header.has_value();
 }
 
@@ -175,7 +179,7 @@ bool CDetectorSolution::ToJson(QJsonObject& object) {
     QJsonArray tasks;
     for (const auto& [id, task] : m_Tasks) {
         QJsonObject element;
-        if (!task->ToJson(element)) {
+        if (!CanBeStored(*task) || !task->ToJson(element)) {
             return false;
         }
         tasks.append(element);

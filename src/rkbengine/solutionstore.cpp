@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system.h"
 #include "storage/files.h"
 #include "storage/layout.h"
 
@@ -13,6 +14,9 @@ using storage::EntryName;
 // under a name that no load reads, and comes and goes by being renamed.
 constexpr char kStagingFolder[] = ".saving";
 constexpr char kTrashFolder[] = ".removing";
+
+/// In a solution's folder, where neither a load nor a save looks.
+constexpr char kSupersededFolder[] = "superseded";
 
 QString PathOf(const QString& name) {
     return storage::SolutionsFolder() + '/' + name;
@@ -101,12 +105,37 @@ bool SaveInNewFolder(HeldSolution& held, const TaskSelection& tasks) {
 
 /// A single file is passed over only while a folder has its id and name. After a renaming it would
 /// come back as a second solution, with the same id and so the same image files.
-void RemoveSupersededFiles(HeldSolution& held) {
-    if (IsFolder(held.folder) && ProperFolderOf(held) != held.loadedAs) {
-        for (const QString& name : std::exchange(held.singleFiles, {})) {
-            storage::RemoveIfPresent(PathOf(name));
+bool RetireSingleFiles(HeldSolution& held) {
+    if (!IsFolder(held.folder) || ProperFolderOf(held) == held.loadedAs) {
+        return true;
+    }
+    const QString attic = PathOf(held.folder) + '/' + kSupersededFolder;
+    for (; !held.singleFiles.isEmpty(); held.singleFiles.removeFirst()) {
+        const QString& name = held.singleFiles.constFirst();
+        QString retired = attic + '/' + name;
+        while (QFile::exists(retired)) {
+            retired += '~';
+        }
+        if (QFile::exists(PathOf(name)) &&
+            !(storage::EnsureFolder(attic) && storage::Rename(PathOf(name), retired))) {
+            return false;
         }
     }
+    return true;
+}
+
+/// A host may have saved or loaded the solution by itself, past the manager.
+void AdoptHostsFolder(HeldSolution& held) {
+    const QString& folder = held.solution->LastStoredIn();
+    if (held.folder.isEmpty() && folder != kStagingFolder && IsFolder(folder) &&
+        HasHeader(folder)) {
+        held.folder = folder;
+    }
+}
+
+bool IsKnownToBeEmpty() {
+    const QString root = storage::SolutionsFolder();
+    return platform::CanListFolder(root) && storage::ListFolder(root, QDir::AllEntries).isEmpty();
 }
 
 }  // namespace
@@ -124,11 +153,14 @@ SolutionStore::Loaded SolutionStore::Load(const Services& services) {
     m_UnreadableFolders.clear();
     m_UnreadableIds.clear();
     Loaded loaded;
-    if (!storage::EnsureFolder(storage::SolutionsFolder())) {
+    const QString root = storage::SolutionsFolder();
+    m_ContentsUnknown = !storage::EnsureFolder(root) || !platform::CanListFolder(root);
+    if (m_ContentsUnknown) {
+        qErrnoWarning("load solution: %s fail", qPrintable(root));
         return loaded;
     }
     for (const QDir::Filter kind : {QDir::Dirs, QDir::Files}) {
-        for (const QString& name : storage::ListFolder(storage::SolutionsFolder(), kind)) {
+        for (const QString& name : storage::ListFolder(root, kind)) {
             if (name != kStagingFolder && name != kTrashFolder) {
                 LoadEntry(services, name, kind, loaded);
             }
@@ -168,7 +200,7 @@ void SolutionStore::LoadEntry(const Services& services, const QString& name, QDi
 std::vector<HeldSolution> SolutionStore::WithoutCopies(std::vector<HeldSolution> entries) {
     std::vector<HeldSolution> solutions;
     for (HeldSolution& held : entries) {
-        if (IsUnreadable(held.loadedAs)) {
+        if (IsUnreadable(held.loadedAs) && HasHeader(held.loadedAs)) {
             // An older copy must not run in place of a damaged recipe, but may help to repair it.
             m_UnreadableFolders.insert(held.folder);
         } else {
@@ -182,7 +214,15 @@ bool SolutionStore::IsUnreadable(const QString& folder) const {
     return m_UnreadableFolders.contains(folder) && IsFolder(folder);
 }
 
-bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks) const {
+bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks) {
+    m_ContentsUnknown = m_ContentsUnknown && !IsKnownToBeEmpty();
+    if (m_ContentsUnknown) {
+        qWarning("%s could not be loaded, and is not written until it is",
+                 qPrintable(storage::SolutionsFolder()));
+        return false;
+    }
+    std::for_each(solutions.begin(), solutions.end(), AdoptHostsFolder);
+
     bool saved = true;
     for (HeldSolution& held : solutions) {
         if (!IsUnsaved(held) && !SaveOne(held, solutions, tasks)) {
@@ -201,11 +241,11 @@ bool SolutionStore::SaveOne(HeldSolution& held, const std::vector<HeldSolution>&
     if (IsUnreadable(ProperFolderOf(held))) {
         return false;
     }
-    const bool saved = CanSaveInOwnFolder(held, all)
-                           ? WriteTasks(held, held.folder, tasks) && Install(held, held.folder)
-                           : SaveInNewFolder(held, tasks);
-    RemoveSupersededFiles(held);
-    return saved;
+    if (CanSaveInOwnFolder(held, all)) {
+        return RetireSingleFiles(held) && WriteTasks(held, held.folder, tasks) &&
+               Install(held, held.folder);
+    }
+    return SaveInNewFolder(held, tasks) && RetireSingleFiles(held);
 }
 
 bool SolutionStore::CanSaveInOwnFolder(const HeldSolution& held,

@@ -31,7 +31,7 @@ inline CDetectorSolution* ObjectOf(const HeldSolution& held) {
 using TaskSelection = std::optional<QStringList>;
 
 /// The folder "solutions". Whatever happens during a save, the next load finds each solution that
-/// was stored before, once and with all its tasks.
+/// was stored before, with all its tasks.
 class SolutionStore {
 public:
     struct Loaded {
@@ -43,7 +43,7 @@ public:
     Loaded Load(const Services& services);
 
     /// Writes the solutions and removes the folders of none. False if one was not written whole.
-    bool Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks) const;
+    bool Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks);
 
     /// Whether a folder that failed to load has this id, and so the images and matrices of it.
     bool IsIdOfUnreadable(int id) const { return m_UnreadableIds.contains(id); }
@@ -62,4 +62,6 @@ private:
     // What the last load could not read is left alone, for someone to repair.
     QSet<QString> m_UnreadableFolders;
     QSet<int> m_UnreadableIds;
+    /// "solutions" itself could not be listed, so any folder or id may be a recipe's.
+    bool m_ContentsUnknown = false;
 };

@@ -209,6 +209,7 @@ TEST_F(Manager, AFolderSupersedesItsSingleFileOnlyWhenItIsWhole) {
     solutions->GetSolution(3)->GetSolutionInfo()->name = "renamed";
     EXPECT_TRUE(solutions->Save());
     EXPECT_THAT(Reloaded(), ElementsAre("3 renamed: B,edited"));
+    EXPECT_THAT(Entries("solutions/3_renamed/superseded"), ElementsAre("line.json"));
 }
 
 TEST_F(Manager, ACopyOfAFolderNeverRunsInItsPlace) {
@@ -233,6 +234,38 @@ TEST_F(Manager, ASecondLoadAddsAgainAndNewIdsPassThoseHeld) {
     solutions->GetSolution(1)->GetSolutionInfo()->name = "R";
     EXPECT_TRUE(solutions->SaveByNames({}));
     EXPECT_THAT(Reloaded(), ElementsAre("1 R: A,B", "1 S: A,B", "2 unsaved: ", "3 new: "));
+}
+
+TEST_F(Manager, AFolderThatTheHostSavedIsTheSolutionsOwn) {
+    IDetectorSolution* solution = NewSolution("S");
+    NewTask(solution, "A");
+    NewTask(solution, "B");
+    ASSERT_TRUE(solution->SaveFileEx("solutions/1_S/") && solution->SaveFileEx("export"));
+    solution->GetSolutionInfo()->name = "R";
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 R: A,B"));
+}
+
+TEST_F(Manager, ATaskThatTookAnothersIdFailsToSave) {
+    IDetectorSolution* solution = Stored("S");
+    Write("import.json", Quoted("{'task_id':2, 'task_name':'imported'}"));
+    solution->GetTask("A")->LoadFile("import.json");
+    EXPECT_FALSE(solution->SaveFile("export.json"));
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_THAT(Reloaded(), ElementsAre("1 S: A,B"));
+}
+
+TEST_F(Manager, NothingIsStaleInAFolderThatCouldNotBeListed) {
+    Stored("S");
+    QDir().rename("solutions", "share down");
+    QFile::link("share", "solutions");
+    EXPECT_THAT(Reloaded(), IsEmpty());
+    EXPECT_EQ(TakeLog("load solution: .*/solutions fail").size(), 1);
+
+    QDir().rename("share down", "share");
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_THAT(Reloaded(), ElementsAre("1 S: A,B"));
+    EXPECT_TRUE(solutions->Save());
 }
 
 }  // namespace

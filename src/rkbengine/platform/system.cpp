@@ -28,6 +28,12 @@ std::filesystem::path NativePath(const QString& path) {
 
 }  // namespace
 
+bool CanListFolder(const QString& path) {
+    std::error_code error;
+    const std::filesystem::directory_iterator listing(NativePath(path), error);
+    return !error;
+}
+
 bool HardLink(const QString& file, const QString& secondName) {
     std::error_code error;
     std::filesystem::create_hard_link(NativePath(file), NativePath(secondName), error);

@@ -14,6 +14,9 @@ bool SyncFile(const QFileDevice& file);
 /// Waits until the names in `folder` are on the disk, where the file system can do that.
 void SyncFolder(const QString& folder);
 
+/// Whether `path` is a folder whose entries can be read. QDir lists any other as empty.
+bool CanListFolder(const QString& path);
+
 /// Gives an existing file a second name, which takes no room for its content.
 bool HardLink(const QString& file, const QString& secondName);
 

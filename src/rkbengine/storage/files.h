@@ -49,7 +49,7 @@ bool RemoveIfPresent(const QString& path);
 /// Whether both paths lead to one existing file or folder, as different spellings can on Windows.
 bool IsSameFile(const QString& a, const QString& b);
 
-/// The names of the `kind` (QDir::Files or QDir::Dirs) in `folder`, with hidden ones and without
+/// The names of the `kind`, such as QDir::Files, in `folder`, with hidden ones and without
 /// links, in the order of loading: smallest first, then by descending name.
 QStringList ListFolder(const QString& folder, QDir::Filter kind);
 

@@ -68,6 +68,14 @@ EntryName EntryName::ParseFile(const QString& fileName) {
     return entry;
 }
 
+std::optional<QString> NameInSolutions(const QString& folder) {
+    const QFileInfo entry(QDir(folder).absolutePath());
+    if (ResolveLinks(entry.path()) != ResolveLinks(SolutionsFolder())) {
+        return std::nullopt;
+    }
+    return entry.fileName();
+}
+
 QString TaskImageFile(int solutionId, int taskId) {
     return BmpIn(ImagesFolder(), QString("%1_%2").arg(solutionId).arg(taskId));
 }

@@ -36,6 +36,9 @@ struct EntryName {
     QString name;
 };
 
+/// The name of `folder`; nothing unless it lies directly in "solutions".
+std::optional<QString> NameInSolutions(const QString& folder);
+
 QString TaskImageFile(int solutionId, int taskId);
 QString SharedImageFile(int groupId, const QString& paramName);
 
