@@ -129,12 +129,13 @@ public:
     virtual bool IsExecEnabled() = 0;
 
     /// Takes the info, the enabled flag, the counters and, if `copyId`, the id of `source`, adds
-    /// copies of its parameters without their properties, and binds the plug-in that the info
-    /// names. False only for null.
+    /// copies of its parameters without their properties, and binds its own plug-in unless the info
+    /// names a library and a function. False only for null.
     virtual bool Copy(IDetectorAlgorithm* source, bool copyId) = 0;
 
     /// As Exec, but passes over disabled sources, and does nothing if the algorithm has already run
-    /// this way since its task's last run ended.
+    /// this way since its task's last run ended. One without code to call never counts as having
+    /// run.
     virtual bool ExecOnce() = 0;
 
     /// IAlgorithmPlugin::CallAlgoLib of the algorithm's library. False if it has none.

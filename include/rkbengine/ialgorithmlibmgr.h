@@ -17,8 +17,9 @@ public:
     virtual bool AddLib(const QString& name, const QString& fileName) = 0;
 
     /// Destroys the library and unloads its file, so no value that lives in its code may be left
-    /// anywhere. Its algorithms keep their parameters and do nothing until a library takes the name
-    /// again. Gives the number removed, 1 or 0.
+    /// anywhere. Its algorithms keep their parameters. Until a library takes the name again they do
+    /// no work, but a run visits them along every path of links, which can be slow. Gives the
+    /// number removed, 1 or 0.
     virtual int RemoveLib(const QString& name) = 0;
 
     /// The library, valid until it is removed, or null.

@@ -22,9 +22,10 @@ public:
     /// for a null `out`: an unknown type gives true and leaves `*out` as it was.
     virtual bool GetInterface(int type, void** out) = 0;
 
-    /// Creates the data folders, then saves the solutions and the shared parameters, but not the
-    /// device list. False if anything could not be written; the rest is saved all the same. The
-    /// host supplies the folder "config", without which the shared parameters fail.
+    /// Creates the data folders, or stops with false. Then saves the solutions and the shared
+    /// parameters, but not the device list, and gives false if any of them failed; the others are
+    /// saved all the same. The host supplies the folder "config", without which the shared
+    /// parameters fail. The run solution's id reaches the disk later, with the settings.
     virtual bool Save() = 0;
 
     /// IDetectorSolutionMgr::SaveByNames and nothing more.

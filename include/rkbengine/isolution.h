@@ -17,7 +17,7 @@ public:
     /// null `info`.
     virtual IDetectorTask* CreateTask(const RK_DETECTOR_TASK_INFO* info, bool reserved = false) = 0;
 
-    /// Destroys the task, drops its keys and removes its files at once, without waiting for a
+    /// Destroys the task, drops its keys and calls its DeleteFiles at once, without waiting for a
     /// save. False for an unknown name.
     virtual bool DeleteTask(QString name) = 0;
     /// The same by id, except that an unknown id gives true.
@@ -76,7 +76,8 @@ public:
     virtual bool Reserved3(int, int) = 0;
 
     /// Writes "info.json" and the tasks that are registered under `taskNames` into `folder`, whose
-    /// parent must exist. Unknown names are passed over. False if a file could not be written; the
+    /// parent must exist. Each replaces any task file there that holds its id. Unknown names are
+    /// passed over. False if a file could not be written, or a task has taken another's id; the
     /// others are written all the same.
     virtual bool SaveFileEx(const QString& folder, QStringList taskNames) = 0;
     /// The same for every task. It then REMOVES the files in `folder` that belong to no task, so

@@ -29,8 +29,9 @@ public:
     virtual int GetSolutions(IDetectorSolution** buffer, int size) = 0;
 
     /// Puts the run solution's id into the settings, writes each solution that is not of type
-    /// RK_SOLUTION_UNSAVED, and removes every other folder in "solutions" but those that failed to
-    /// load. False if a solution could not be written whole; the others are saved all the same.
+    /// RK_SOLUTION_UNSAVED, and removes the folders in "solutions" that belong to no solution,
+    /// except those that failed to load. False if a solution could not be written whole; the others
+    /// are saved all the same. Of solutions with one id and name, the last overwrites the others.
     virtual bool Save() = 0;
 
     /// As Save, but writes only the tasks that are registered under `taskNames`. A solution that

@@ -72,8 +72,8 @@ public:
     /// Takes the id, the info and the image that the file names, and appends its algorithms, which
     /// loads their plug-ins. False if the file does not hold a JSON object.
     virtual bool LoadFile(const QString& path) = 0;
-    /// Removes the image file, the file last given to SaveFile or LoadFile, and those given to
-    /// AddFile. Always true.
+    /// Removes the image file, the file that the task was last saved to or loaded from, even an
+    /// export, and those given to AddFile. Always true.
     virtual bool DeleteFiles() = 0;
     /// Has DeleteFiles remove `path` too. Not stored. False if the path was added before.
     virtual bool AddFile(QString path) = 0;

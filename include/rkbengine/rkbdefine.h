@@ -140,7 +140,8 @@ struct RK_DETECTOR_PARAM_DEF {
 };
 
 /// Describes an algorithm and names the code that does its work: `path`, or `libName` and
-/// `funcName`.
+/// `funcName`. A load tries for an own plug-in first, so do not name a library's algorithm after
+/// one.
 struct RK_DETECTOR_ALGORITHM_INFO {
     int id = 0;  ///< The creator's choice. Links use it, so keep it unique within the task.
     QString name;
