@@ -149,7 +149,7 @@ TEST_F(Plugins, AnExceptionIsLoggedAndTakenAsFalse) {
     EXPECT_TRUE(task->SaveFile("task.json"));
     EXPECT_EQ(exceptions(), 3);
     EXPECT_TRUE(NewTask()->LoadFile("task.json"));
-    EXPECT_EQ(exceptions(), 4);
+    EXPECT_EQ(exceptions(), 3) << "two declarations, and the one USER value that was declared";
 
     viaLibrary->GetAlgorithmInfo()->name = own->GetAlgorithmInfo()->name = "mended";
     task->Exec();
