@@ -1,4 +1,4 @@
-// Keys are set in the order in which QJsonObject keeps them, which makes each insertion an append.
+// Where they can be, keys are set in the order in which QJsonObject keeps them: appending is cheap.
 
 #include <rkbengine/isolution.h>
 

@@ -9,10 +9,6 @@ namespace {
 
 using storage::EntryName;
 
-QString HeaderIn(const QString& folder) {
-    return folder + '/' + storage::kSolutionHeaderName;
-}
-
 bool IsTaskFile(const QString& fileName) {
     return fileName != storage::kSolutionHeaderName &&
            fileName.endsWith(".json", Qt::CaseInsensitive);
@@ -22,7 +18,15 @@ EntryName EntryNameOf(CDetectorTask& task) {
     return EntryName::Of(task.GetID(), task.GetTaskInfo()->name);
 }
 
-/// Leaves the task in the file `path` alone. `formerFiles` hold it under other names.
+template <typename Tasks>
+bool IsNameOfATask(const Tasks& tasks, const EntryName& name) {
+    return std::any_of(tasks.begin(), tasks.end(), [&](const auto& entry) {
+        // The id first, which spares escaping every task's name for every file.
+        return entry.second->GetID() == name.id && EntryNameOf(*entry.second) == name;
+    });
+}
+
+/// Makes `path` the task's only file. `formerFiles` hold it under other names.
 ///
 /// A renamed task is written into its former file, which is then renamed. So at no moment does the
 /// folder lack the task, or hold an old and a new one for the next load to choose from.
@@ -84,9 +88,8 @@ bool CDetectorSolution::SaveFolder(const QString& folder,
 /// The held task that the file would load as, unless the file has the name that a save gives it.
 CDetectorTask* CDetectorSolution::OwnerOfMisnamedFile(const QString& folder,
                                                       const QString& fileName) {
-    const bool wellNamed = std::any_of(m_Tasks.begin(), m_Tasks.end(), [&](const auto& entry) {
-        return EntryNameOf(*entry.second).FileName() == fileName;
-    });
+    const EntryName parsed = EntryName::ParseFile(fileName);
+    const bool wellNamed = parsed.FileName() == fileName && IsNameOfATask(m_Tasks, parsed);
     if (wellNamed || !IsTaskFile(fileName)) {
         return nullptr;
     }
@@ -96,10 +99,7 @@ CDetectorTask* CDetectorSolution::OwnerOfMisnamedFile(const QString& folder,
 
 void CDetectorSolution::RemoveStaleFiles(const QString& folder) {
     for (const QString& fileName : storage::ListFolder(folder, QDir::Files)) {
-        const EntryName parsed = EntryName::ParseFile(fileName);
-        const bool held = std::any_of(m_Tasks.begin(), m_Tasks.end(), [&](const auto& entry) {
-            return EntryNameOf(*entry.second) == parsed;
-        });
+        const bool held = IsNameOfATask(m_Tasks, EntryName::ParseFile(fileName));
         // A misnamed file that is still here is the last good copy of a task that failed to save.
         if (!held && fileName != storage::kSolutionHeaderName &&
             !OwnerOfMisnamedFile(folder, fileName)) {
@@ -110,9 +110,10 @@ void CDetectorSolution::RemoveStaleFiles(const QString& folder) {
 
 bool CDetectorSolution::SaveHeader(const QString& folder) {
     // A host may keep keys of its own there.
-    QJsonObject header = storage::ReadJsonObject(HeaderIn(folder)).value_or(QJsonObject());
+    QJsonObject header =
+        storage::ReadJsonObject(storage::SolutionHeaderFile(folder)).value_or(QJsonObject());
     WriteHeader(header);
-    return storage::WriteJsonObject(HeaderIn(folder), header);
+    return storage::WriteJsonObject(storage::SolutionHeaderFile(folder), header);
 }
 
 void CDetectorSolution::WriteHeader(QJsonObject& object) const {
@@ -140,7 +141,7 @@ bool CDetectorSolution::LoadFileEx(const QString& folder) {
         return false;
     }
     // The header comes first: tasks find their images by the solution's id.
-    const auto header = storage::ReadJsonObject(HeaderIn(folder));
+    const auto header = storage::ReadJsonObject(storage::SolutionHeaderFile(folder));
     if (header) {
         ReadHeader(*header);
     }

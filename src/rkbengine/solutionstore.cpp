@@ -27,7 +27,7 @@ bool IsFolder(const QString& name) {
 }
 
 bool HasHeader(const QString& folder) {
-    return QFileInfo(PathOf(folder) + '/' + storage::kSolutionHeaderName).isFile();
+    return QFileInfo(storage::SolutionHeaderFile(PathOf(folder))).isFile();
 }
 
 EntryName EntryNameOf(const HeldSolution& held) {

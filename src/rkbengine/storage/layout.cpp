@@ -43,6 +43,10 @@ QString DeviceListFile() {
     return platform::AppPath("./config/devicemgr.json");
 }
 
+QString SolutionHeaderFile(const QString& folder) {
+    return folder + '/' + kSolutionHeaderName;
+}
+
 QString EscapeName(const QString& name) {
     const QLatin1String forbidden(R"(/\:*?"<>|)");
     QString escaped;

@@ -17,6 +17,7 @@ QString DeviceListFile();
 
 /// The header's name in a solution's folder.
 constexpr char kSolutionHeaderName[] = "info.json";
+QString SolutionHeaderFile(const QString& folder);
 
 /// `name` with %XX in place of each character that a file name cannot hold on some platform.
 QString EscapeName(const QString& name);
