@@ -229,6 +229,15 @@ inline QImage GreyImageOf(const cv::Mat& mat) {
     return image;
 }
 
+/// The system takes "link//" and "link/." for the link's target, and "link" for the link.
+inline QString BarePath(const QString& path) {
+    QString bare = QDir::fromNativeSeparators(path);
+    while ((bare.endsWith('/') || bare.endsWith("/.")) && bare != "/" && !bare.endsWith(":/")) {
+        bare.chop(1);
+    }
+    return bare;
+}
+
 inline bool RemoveFileOrLink(const QFileInfo& entry) {
     // Windows does not remove a read-only file. A link's permissions are its target's, though.
     if (!entry.isSymLink()) {
@@ -264,7 +273,7 @@ inline bool DeleteDir(const QString& path) {
     if (path.isEmpty()) {
         return false;
     }
-    const QDir dir(path);
+    const QDir dir(detail::BarePath(path));
     if (!dir.exists()) {
         return true;
     }
