@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace storage {
 namespace {
@@ -27,6 +28,13 @@ QString Numbered(QLatin1String key, int number) {
     return key + QString::number(number);
 }
 
+/// JSON has no infinity. Qt would write null, which turns an open limit into 0.
+template <typename Real>
+QJsonValue Finite(Real number) {
+    constexpr Real kLargest = std::numeric_limits<Real>::max();
+    return static_cast<double>(std::clamp(number, -kLargest, kLargest));
+}
+
 /// Parameters name a scalar by their own type, and properties by Qt's.
 struct Scalar {
     int paramType;
@@ -43,7 +51,7 @@ constexpr std::array<Scalar, 4> kScalars = {{
     {RK_PARAM_STRING, QMetaType::QString,
      [](const QVariant& v) { return QJsonValue(v.toString()); },
      [](const QJsonValue& v) { return QVariant(v.toString()); }},
-    {RK_PARAM_DOUBLE, QMetaType::Double, [](const QVariant& v) { return QJsonValue(v.toDouble()); },
+    {RK_PARAM_DOUBLE, QMetaType::Double, [](const QVariant& v) { return Finite(v.toDouble()); },
      [](const QJsonValue& v) { return QVariant(v.toDouble()); }},
 }};
 
@@ -57,7 +65,7 @@ QJsonObject RoiItemToJson(const RK_DETECTOR_ROI_ITEM& item) {
     QJsonObject object;
     object.insert("roi_item_type"_key, item.type);
     for (int i = 0; i < RoiValueCount(item.type); ++i) {
-        object.insert(Numbered(kRoiValue, i + 1), static_cast<double>(item.values.value(i)));
+        object.insert(Numbered(kRoiValue, i + 1), Finite(item.values.value(i)));
     }
     return object;
 }
@@ -107,8 +115,8 @@ QVariant ReadPoint(const QJsonObject& object) {
 }
 
 void WritePointF(QJsonObject& object, const QVariant& value) {
-    object.insert(kPointX, value.toPointF().x());
-    object.insert(kPointY, value.toPointF().y());
+    object.insert(kPointX, Finite(value.toPointF().x()));
+    object.insert(kPointY, Finite(value.toPointF().y()));
 }
 
 QVariant ReadPointF(const QJsonObject& object) {
@@ -118,8 +126,8 @@ QVariant ReadPointF(const QJsonObject& object) {
 void WriteRect(QJsonObject& object, const QVariant& value) {
     const auto corners = value.value<QPolygonF>();
     for (int i = 0; i < kRectCorners; ++i) {
-        object.insert(Numbered(kCornerX, i), corners.value(i).x());
-        object.insert(Numbered(kCornerY, i), corners.value(i).y());
+        object.insert(Numbered(kCornerX, i), Finite(corners.value(i).x()));
+        object.insert(Numbered(kCornerY, i), Finite(corners.value(i).y()));
     }
 }
 
@@ -157,7 +165,7 @@ void WriteTransform(QJsonObject& object, const QVariant& value) {
     const std::array elements = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(),
                                  t.m23(), t.m31(), t.m32(), t.m33()};
     for (size_t i = 0; i < elements.size(); ++i) {
-        object.insert(kTransformKeys[i], elements[i]);
+        object.insert(kTransformKeys[i], Finite(elements[i]));
     }
 }
 
