@@ -1,5 +1,6 @@
 // These mean most under ThreadSanitizer.
 
+#include <QCoreApplication>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -76,6 +77,45 @@ TEST_F(Threads, ArmingDuringADeliveryNeitherWaitsNorIsLost) {
     cameraThread.join();
     EXPECT_TRUE(camera->OnImage(frame, 2));
     EXPECT_EQ(received, 2);
+}
+
+/// Learns who the event loop asks to write, so as to ask again. ThreadSanitizer does not see the
+/// lock on Qt's queue of events, so that must not be what two threads share.
+struct WriteRequests : QObject {
+    bool eventFilter(QObject* object, QEvent* event) override {
+        receiver = event->type() == QEvent::UpdateRequest ? object : receiver;
+        return false;
+    }
+
+    QObject* receiver = nullptr;
+};
+
+TEST_F(Threads, NoKeyIsLostThatIsSetWhileTheEventLoopWritesTheSettings) {
+    constexpr int kKeys = 1000;
+    int argc = 0;
+    QCoreApplication application(argc, nullptr);
+    WriteRequests requests;
+    application.installEventFilter(&requests);
+    settings->SetValue("first", 1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(requests.receiver, nullptr);
+
+    std::atomic<bool> done = false;
+    std::thread host([&] {
+        for (int key = 0; key < kKeys; ++key) {
+            settings->SetValue("host/" + QString::number(key), key);
+            std::this_thread::sleep_for(std::chrono::microseconds(key % 100));
+        }
+        done = true;
+    });
+    while (!done) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(requests.receiver, &request);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    host.join();
+    Stop();
+    EXPECT_EQ(Read("systemInfo.ini").count('='), kKeys + 2);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
 
 #include "platform/system.h"
 #include "storage/files.h"
@@ -12,26 +14,73 @@ namespace {
 
 constexpr char kCodec[] = "UTF-8";
 
-/// Whether the file has a complete line for each key that this process knows of.
-bool IsWhole(const QString& path) {
-    // All objects for one file share their keys, and a new one is in no group.
-    QSettings root(path, QSettings::IniFormat);
-    root.setIniCodec(kCodec);
-    const int keys = root.allKeys().size();
+/// Qt keeps the changes that it could not write, and writes them when the file is next opened.
+std::atomic<bool> g_ChangesLeftBehind = false;
 
+/// In lower case, because Qt does not read every group's name back in the case that it was given.
+QSet<QString> Folded(const QStringList& keys) {
+    QSet<QString> folded;
+    for (const QString& key : keys) {
+        folded.insert(key.toLower());
+    }
+    return folded;
+}
+
+QStringList OpenAndListKeys(const QString& path) {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec(kCodec);
+    return settings.allKeys();
+}
+
+bool HasLineForEach(const QString& path, const QStringList& keys) {
     QByteArrayList lines = ReadWhole(path).value_or(QByteArray()).split('\n');
     lines.removeLast();
     return std::count_if(lines.cbegin(), lines.cend(),
-                         [](const QByteArray& line) { return line.contains('='); }) >= keys;
+                         [](const QByteArray& line) { return line.contains('='); }) >= keys.size();
+}
+
+/// `write` has Qt write the file, and gives the keys that Qt knows of. Unless each has its line,
+/// and none of the former ones is missing, this puts the former file back and gives false.
+template <typename Write>
+bool WriteOrRollBack(const QString& path, Write write) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString former = (file.isEmpty() ? path : file) + ".rollback";
+    const bool canRollBack = RemoveIfPresent(former) && platform::HardLink(file, former);
+    // Under its second name Qt reads the file afresh, whatever came of reading it before.
+    const QStringList formerKeys = canRollBack ? OpenAndListKeys(former) : QStringList();
+
+    const QStringList keys = write();
+    const bool whole = HasLineForEach(path, keys) && Folded(keys).contains(Folded(formerKeys));
+    if (!whole && canRollBack) {
+        platform::RenameOver(former, file);
+    }
+    RemoveIfPresent(former);
+    return whole;
+}
+
+/// Gives `path`, once it is safe to open.
+QString Settled(const QString& path) {
+    if (g_ChangesLeftBehind) {
+        WriteOrRollBack(path, [&] { return OpenAndListKeys(path); });
+    }
+    return path;
 }
 
 }  // namespace
 
-SettingsFile::SettingsFile(const QString& path) : QSettings(path, IniFormat) {
+SettingsFile::SettingsFile(const QString& path)
+    : QSettings(Settled(path), IniFormat), m_Root(path, IniFormat) {
     setIniCodec(kCodec);
+    m_Root.setIniCodec(kCodec);
+}
+
+SettingsFile::~SettingsFile() {
+    WriteChanges();
+    g_ChangesLeftBehind = m_Changed;
 }
 
 void SettingsFile::Set(const QString& key, const QVariant& value) {
+    const std::lock_guard lock(m_Lock);
     setValue(key, value);
     m_Changed = true;
 }
@@ -45,20 +94,12 @@ bool SettingsFile::event(QEvent* event) {
 }
 
 void SettingsFile::WriteChanges() {
-    if (!m_Changed) {
-        return;
-    }
-    const QString file = QFileInfo(fileName()).canonicalFilePath();
-    const QString former = (file.isEmpty() ? fileName() : file) + ".rollback";
-    const bool canRollBack = RemoveIfPresent(former) && platform::HardLink(file, former);
-
-    sync();
+    const std::lock_guard lock(m_Lock);
     // Changes that Qt could not write at all stay pending, for another try at the end.
-    m_Changed = !IsWhole(fileName());
-    if (m_Changed && canRollBack) {
-        platform::RenameOver(former, file);
-    }
-    RemoveIfPresent(former);
+    m_Changed = m_Changed && !WriteOrRollBack(fileName(), [this] {
+                    sync();
+                    return m_Root.allKeys();
+                });
 }
 
 }  // namespace storage
