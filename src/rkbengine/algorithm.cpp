@@ -41,6 +41,13 @@ RK_DETECTOR_PARAM* CDetectorAlgorithm::AddParam(const RK_DETECTOR_PARAM* param, 
     return m_Inputs.Add(param, create);
 }
 
+bool CDetectorAlgorithm::Delete(ParamTable& table, int id) {
+    if (const RK_DETECTOR_PARAM* param = table.Find(id)) {
+        m_Kept.Forget(table.GetSide(), param->name);
+    }
+    return table.Remove(id);
+}
+
 RK_DETECTOR_PARAM* CDetectorAlgorithm::GetParam(QString name) {
     const QReadLocker lock(&m_ParamLock);
     return m_Inputs.Find(name);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QReadWriteLock>
 
+#include "keptparams.h"
 #include "paramtable.h"
 #include "platform/plugin.h"
 
@@ -30,7 +31,7 @@ public:
     RK_DETECTOR_ALGORITHM_INFO* GetAlgorithmInfo() override { return &m_Info; }
 
     RK_DETECTOR_PARAM* AddParam(const RK_DETECTOR_PARAM* param, bool create) override;
-    bool DeleteParam(int id) override { return m_Inputs.Remove(id); }
+    bool DeleteParam(int id) override { return Delete(m_Inputs, id); }
     RK_DETECTOR_PARAM* GetParam(int id) override { return m_Inputs.Find(id); }
     RK_DETECTOR_PARAM* GetParam(QString name) override;
     int GetParams(RK_DETECTOR_PARAM** buffer, int size) override;
@@ -42,7 +43,7 @@ public:
     bool MoveParam(int id, int index) override;
 
     RK_DETECTOR_PARAM* AddOutParam(const RK_DETECTOR_PARAM* param, bool create) override;
-    bool DeleteOutParam(int id) override { return m_Outputs.Remove(id); }
+    bool DeleteOutParam(int id) override { return Delete(m_Outputs, id); }
     RK_DETECTOR_PARAM* GetOutParam(int id) override { return m_Outputs.Find(id); }
     RK_DETECTOR_PARAM* GetOutParam(QString name) override;
     int GetOutParams(RK_DETECTOR_PARAM** buffer, int size) override;
@@ -55,6 +56,7 @@ public:
 
     const ParamTable& Inputs() const { return m_Inputs; }
     const ParamTable& Outputs() const { return m_Outputs; }
+    KeptParams& Kept() { return m_Kept; }
 
     // The plug-in: algorithm_plugin.cpp
 
@@ -116,16 +118,8 @@ private:
         const RK_DETECTOR_PARAM* output;
     };
 
-    /// Parameters as a task file held them, for an algorithm whose code was not there to declare
-    /// them. They are written back so that its tuning outlasts the absence.
-    struct UndeclaredParams {
-        QJsonArray inputs;
-        QJsonArray outputs;
-        /// Their declaration failed part-way, so the parameters that exist do not supersede them.
-        bool besideDeclared = false;
-    };
-
     bool HasParams() const { return !m_Inputs.empty() || !m_Outputs.empty(); }
+    bool Delete(ParamTable& table, int id);
 
     IAlgorithmLib* Library() const;
     bool BindPluginOfInfo();
@@ -143,6 +137,8 @@ private:
     bool WriteInput(const RK_DETECTOR_PARAM& input, QJsonArray& array);
     void WriteOutput(const RK_DETECTOR_PARAM& output, QJsonArray& array);
     bool WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject& object);
+    QString MatrixFilePrefix() const;
+    bool CanStillName(const QString& keptFile) const;
     void ReadParams(const QJsonObject& object);
     void ReadInput(const QJsonObject& object);
     void ReadOutput(const QJsonObject& object);
@@ -158,9 +154,7 @@ private:
     ParamTable m_Inputs{ParamTable::Side::Inputs};
     ParamTable m_Outputs{ParamTable::Side::Outputs};
     QReadWriteLock m_ParamLock{QReadWriteLock::Recursive};
-    UndeclaredParams m_Undeclared;
-    /// By input name, the matrix files that were there at the load but could not be read.
-    QMap<QString, QString> m_UnreadMatrixFiles;
+    KeptParams m_Kept;
     bool m_DeclaredByLoad = false;
 
     IDetectorTask* m_Task = nullptr;

@@ -7,31 +7,9 @@
 #include "storage/jsonvalues.h"
 #include "storage/layout.h"
 
-namespace {
-
-/// The elements of `stored` that name no parameter of `table`.
-QJsonArray NotIn(const ParamTable& table, const QJsonArray& stored, QLatin1String nameKey) {
-    QJsonArray remaining;
-    for (const QJsonValue element : stored) {
-        if (!table.Find(element[nameKey].toString())) {
-            remaining.append(element);
-        }
-    }
-    return remaining;
-}
-
-}  // namespace
-
 bool CDetectorAlgorithm::SaveToJson(QJsonArray& algoArray) {
-    // The tuning is in the inputs, so an output that a result map created does not supersede them.
     QJsonArray inputs;
     QJsonArray outputs;
-    if (m_Inputs.empty() || m_Undeclared.besideDeclared) {
-        inputs = NotIn(m_Inputs, m_Undeclared.inputs, "param_name"_key);
-    }
-    if (!HasParams() || m_Undeclared.besideDeclared) {
-        outputs = NotIn(m_Outputs, m_Undeclared.outputs, "out_param_name"_key);
-    }
     for (const auto& [key, input] : m_Inputs) {
         if (!WriteInput(*input, inputs)) {
             return false;
@@ -40,6 +18,7 @@ bool CDetectorAlgorithm::SaveToJson(QJsonArray& algoArray) {
     for (const auto& [key, output] : m_Outputs) {
         WriteOutput(*output, outputs);
     }
+    m_Kept.AddTo(inputs, outputs);
 
     QJsonObject object;
     object.insert("algo_OutParam_base_id"_key, m_Outputs.LastId());
@@ -92,31 +71,51 @@ void CDetectorAlgorithm::WriteOutput(const RK_DETECTOR_PARAM& output, QJsonArray
     array.append(object);
 }
 
-bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject& object) {
+/// Empty for an algorithm that belongs to no solution.
+QString CDetectorAlgorithm::MatrixFilePrefix() const {
     IDetectorSolution* solution = m_Task ? m_Task->GetSolution() : nullptr;
-    if (!solution) {
+    return solution ? storage::MatrixFilePrefix(solution->GetID(), m_Task->GetID(), m_Id)
+                    : QString();
+}
+
+/// Ids can change after a load, and an empty input must not come to name another's matrix.
+bool CDetectorAlgorithm::CanStillName(const QString& keptFile) const {
+    const QString prefix = MatrixFilePrefix();
+    if (!keptFile.startsWith(prefix)) {
+        return !storage::IsMissing(storage::ParamFilesFolder() + '/' + keptFile);
+    }
+    return std::none_of(m_Inputs.begin(), m_Inputs.end(), [&](const auto& entry) {
+        const RK_DETECTOR_PARAM& input = *entry.second;
+        return input.type == RK_PARAM_MAT && !input.value.value<cv::Mat>().empty() &&
+               storage::MatrixFileName(prefix, input.id) == keptFile;
+    });
+}
+
+bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject& object) {
+    const QString prefix = MatrixFilePrefix();
+    if (prefix.isEmpty()) {
         return false;
     }
-    const auto matrix = input.value.value<cv::Mat>();
-    if (matrix.empty() && m_UnreadMatrixFiles.contains(input.name)) {
-        // Nobody emptied it, and its file may only have been locked.
-        object.insert("param_file_path"_key, m_UnreadMatrixFiles[input.name]);
+    if (const auto kept = m_Kept.MatrixFileOf(input); kept && CanStillName(*kept)) {
+        object.insert("param_file_path"_key, *kept);
         return true;
     }
-    const QString name =
-        storage::MatrixFileName(solution->GetID(), m_Task->GetID(), m_Id, input.id);
+    const QString name = storage::MatrixFileName(prefix, input.id);
     object.insert("param_file_path"_key, name);
 
     const QString folder = storage::ParamFilesFolder();
     const QString path = folder + '/' + name;
-    if (matrix.empty()) {
-        // Or else the next load would bring the former matrix back.
-        return storage::RemoveIfPresent(path);
+    const auto matrix = input.value.value<cv::Mat>();
+    const QByteArray content = storage::EncodeMatrix(matrix);
+    if (content.isEmpty()) {
+        // What a link feeds is only the last frame's intermediate, and is not worth a failed save.
+        // The file goes, or else the next load would bring the former matrix back.
+        return (matrix.empty() || IsFedByLink(input)) && storage::RemoveIfPresent(path);
     }
-    if (!storage::EnsureFolder(folder) || !storage::WriteImage(path, matrix)) {
+    if (!storage::EnsureFolder(folder) || !storage::WriteWhole(path, content)) {
         return false;
     }
-    m_UnreadMatrixFiles.remove(input.name);
+    m_Kept.ForgetMatrixFile(input.name);
     m_Task->AddFile(path);
     return true;
 }
@@ -140,8 +139,7 @@ bool CDetectorAlgorithm::LoadFromJson(const QJsonObject& object) {
         const bool declared = DeclareParams();
         m_DeclaredByLoad = HasParams();
         if (!declared || !HasParams()) {
-            m_Undeclared = {object["paramArray"_key].toArray(),
-                            object["outParamArray"_key].toArray(), HasParams()};
+            m_Kept.KeepParams(object, HasParams());
         }
     }
     // Without parameters the matrix files stay unregistered: copies of this algorithm share them.
@@ -198,17 +196,20 @@ void CDetectorAlgorithm::ReadOutput(const QJsonObject& object) {
 
 QVariant CDetectorAlgorithm::ReadMatrix(const QString& inputName, const QString& fileName) {
     const auto path = storage::ParamFile(fileName);
-    if (!path || !QFileInfo(*path).isFile()) {
+    if (!path) {
         return 0;
     }
-    if (m_Task) {
-        m_Task->AddFile(*path);
+    QVariant value = 0;
+    if (QFileInfo(*path).isFile()) {
+        value = QVariant::fromValue(storage::ReadImage(*path));
+        if (m_Task) {
+            m_Task->AddFile(*path);
+        }
     }
-    const cv::Mat matrix = storage::ReadImage(*path);
-    if (matrix.empty()) {
-        m_UnreadMatrixFiles.insert(inputName, fileName);
+    if (value.value<cv::Mat>().empty()) {
+        m_Kept.KeepMatrixFile(inputName, fileName, value);
     }
-    return QVariant::fromValue(matrix);
+    return value;
 }
 
 bool CDetectorAlgorithm::WriteParamProperties(QJsonObject* object, const QVariantMap* properties) {

@@ -93,12 +93,16 @@ void CDetectorAlgorithm::ReplaceFromList(ParamTable& table, const QJsonArray& li
     if (list.isEmpty()) {
         return;
     }
+    const bool inputs = table.GetSide() == ParamTable::Side::Inputs;
     // A list carries no ids, yet the getter named the ROI images by them.
     QHash<QString, int> formerIds;
     for (const auto& [key, param] : table) {
         formerIds.insert(param->name, param->id);
+        // A list hands back an empty matrix for one that never loaded. Nobody emptied that.
+        if (const auto file = inputs ? m_Kept.MatrixFileOf(*param) : std::nullopt) {
+            m_Kept.KeepMatrixFile(param->name, *file, QVariant::fromValue(cv::Mat()));
+        }
     }
-    const bool inputs = table.GetSide() == ParamTable::Side::Inputs;
     table.Clear();
     if (inputs) {
         table.SetLastId(0);

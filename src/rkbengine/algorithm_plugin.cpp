@@ -41,7 +41,12 @@ bool CDetectorAlgorithm::InitParams() {
         table->SetLastId(0);
         table->Clear();
     }
-    return DeclareParams();
+    const bool declared = DeclareParams();
+    // Without its code an algorithm declares nothing, and its tuning still has to be kept.
+    if (declared && HasParams()) {
+        m_Kept = {};
+    }
+    return declared;
 }
 
 bool CDetectorAlgorithm::DeclareParams() {
@@ -74,7 +79,10 @@ bool CDetectorAlgorithm::Copy(IDetectorAlgorithm* source, bool copyId) {
     m_Inputs.SetLastId(source->GetParamBaseID());
     m_Outputs.SetLastId(source->GetOutParamBaseID());
     if (const auto* original = dynamic_cast<const CDetectorAlgorithm*>(source)) {
-        m_Undeclared = original->m_Undeclared;
+        m_Kept = original->m_Kept;
+        if (MatrixFilePrefix() != original->MatrixFilePrefix()) {
+            m_Kept.ForgetMatrixFiles();  // Or else teaching the original would teach the copy.
+        }
     }
 
     if (m_Info.libName.isEmpty() || m_Info.funcName.isEmpty()) {

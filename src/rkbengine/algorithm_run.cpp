@@ -11,10 +11,6 @@ const QString kReference = QStringLiteral("rely_coordinate");
 const QString kRelativeRoi = QStringLiteral("relative_roi");
 const QString kTaughtRoi = QStringLiteral("roi");
 
-bool IsFedByLink(const RK_DETECTOR_PARAM& input) {
-    return input.linkAlgoID != RK_NO_ID && input.linkParamID != RK_NO_ID && !input.lock;
-}
-
 bool Accepts(const RK_DETECTOR_PARAM& input, const RK_DETECTOR_PARAM& output) {
     return input.type == output.type || input.type == RK_PARAM_ANY;
 }

@@ -99,10 +99,10 @@ bool CAlgorithmShare::WriteGroupJson(QJsonArray& array, int groupId, const Group
 
 bool CAlgorithmShare::Load() {
     const QString path = storage::SharedParamsFile();
-    const auto content = storage::ReadOrCreate(path);
+    QString reason;
+    const auto content = storage::ReadOrCreate(path, &reason);
     if (!content) {
-        qWarning("load algorithmshare: %s fail (%s)", qPrintable(path),
-                 qPrintable(qt_error_string()));
+        qWarning("load algorithmshare: %s fail (%s)", qPrintable(path), qPrintable(reason));
         return false;
     }
     const auto document = QJsonDocument::fromJson(*content);

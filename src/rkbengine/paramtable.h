@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+inline bool IsFedByLink(const RK_DETECTOR_PARAM& input) {
+    return input.linkAlgoID != RK_NO_ID && input.linkParamID != RK_NO_ID && !input.lock;
+}
+
 /// The inputs or the outputs of an algorithm, in the order of the names they were filed under.
 /// Records keep their addresses, because hosts and plug-ins hold them.
 class ParamTable {

@@ -104,7 +104,8 @@ bool CDetectorSolution::DeleteWithFiles(CDetectorTask* task) {
     if (!task) {
         return false;
     }
-    task->DeleteFiles();
+    RemoveTaskFile(*task);
+    RemoveOtherFiles(*task);
     Destroy(task);
     return true;
 }

@@ -2,9 +2,13 @@
 
 #include <rkbengine/isolution.h>
 
+#include <QHash>
+#include <QSet>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "task.h"
@@ -76,8 +80,26 @@ public:
     const QString& LastStoredIn() const { return m_LastStoredIn; }
     /// Follows the renaming of the folder that holds the task files.
     void FolderRenamed(const QString& from, const QString& to);
+    /// CDetectorTask::CopyUnloadedPixels of every task.
+    bool CopyUnloadedPixels(int formerId);
+
+    /// Gives nothing for a solution that "solutions" does not store. Else it gives the path of the
+    /// folder there from which DeleteTask may remove a file, which is empty if there is none.
+    using HomeFinder = std::function<std::optional<QString>()>;
+    void SetHomeFinder(HomeFinder finder) { m_FindHome = std::move(finder); }
 
 private:
+    enum class SaveMode { Whole, ByNames };
+
+    /// The files in a folder that are neither its header nor named as a save would name them.
+    struct Strays {
+        /// By the held task that they would load as.
+        QHash<const CDetectorTask*, QStringList> formerFiles;
+        QStringList stale;
+        /// A file that could not be read is in neither list, and may be any task's.
+        bool allRead = true;
+    };
+
     /// A task under a fresh id, not yet registered.
     std::unique_ptr<CDetectorTask> MakeTask(const RK_DETECTOR_TASK_INFO* info);
     CDetectorTask* Register(std::unique_ptr<CDetectorTask> task);
@@ -90,10 +112,15 @@ private:
     /// False for a task that would displace another with its id at the next load.
     bool CanBeStored(CDetectorTask& task) { return TaskWithAnyId(task.GetID()) == &task; }
 
-    bool SaveFolder(const QString& folder, const std::vector<CDetectorTask*>& tasks);
-    void RemoveStaleFiles(const QString& folder);
-    CDetectorTask* OwnerOfMisnamedFile(const QString& folder, const QString& fileName);
-    bool SaveHeader(const QString& folder);
+    bool SaveFolder(const QString& folder, const std::vector<CDetectorTask*>& tasks, SaveMode mode);
+    bool SaveTask(CDetectorTask& task, const QString& folder, Strays& strays);
+    Strays SortStrays(const QString& folder, const QStringList& fileNames);
+    QSet<QString>& OwnFilesIn(const QString& folder);
+    QStringList ReplaceableByNames(const QString& folder, const QStringList& fileNames,
+                                   const QJsonObject& header);
+    bool RemoveStaleFiles(const QString& folder);
+    void RemoveTaskFile(CDetectorTask& task);
+    void RemoveOtherFiles(CDetectorTask& task);
     void WriteHeader(QJsonObject& object) const;
     void ReadHeader(const QJsonObject& object);
 
@@ -105,6 +132,9 @@ private:
     bool m_UserFlag = false;
     Services m_Services;
     QString m_LastStoredIn;
+    HomeFinder m_FindHome;
+    /// By folder, the task files that this has written or read. They do not name their solution.
+    QHash<QString, QSet<QString>> m_OwnFiles;
 
     int m_LastTaskId = 0;
     std::map<int, std::unique_ptr<CDetectorTask>> m_Tasks;

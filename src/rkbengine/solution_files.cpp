@@ -4,15 +4,12 @@
 #include "storage/files.h"
 #include "storage/jsonvalues.h"
 #include "storage/layout.h"
+#include "storage/storedpixels.h"
 
 namespace {
 
 using storage::EntryName;
-
-bool IsTaskFile(const QString& fileName) {
-    return fileName != storage::kSolutionHeaderName &&
-           fileName.endsWith(".json", Qt::CaseInsensitive);
-}
+using storage::IsTaskFile;
 
 EntryName EntryNameOf(CDetectorTask& task) {
     return EntryName::Of(task.GetID(), task.GetTaskInfo()->name);
@@ -26,19 +23,14 @@ bool IsNameOfATask(const Tasks& tasks, const EntryName& name) {
     });
 }
 
-/// Makes `path` the task's only file. `formerFiles` hold it under other names.
-///
-/// A renamed task is written into its former file, which is then renamed. So at no moment does the
-/// folder lack the task, or hold an old and a new one for the next load to choose from.
-bool SaveTask(CDetectorTask& task, const QString& path, QStringList formerFiles) {
-    const bool renamed = !formerFiles.isEmpty() &&
-                         (!QFile::exists(path) || storage::IsSameFile(path, formerFiles.last()));
-    const QString written = renamed ? formerFiles.takeLast() : path;
-    if (!task.SaveFile(written) || (renamed && !storage::Rename(written, path))) {
-        return false;
-    }
-    task.PathRenamed(written, path);
-    return std::all_of(formerFiles.cbegin(), formerFiles.cend(), storage::RemoveIfPresent);
+void LogFailedSave(CDetectorTask* task) {
+    qWarning("save task:%s fail", qPrintable(task->GetTaskInfo()->name));
+}
+
+bool RemoveAll(const QString& folder, const QStringList& fileNames) {
+    return std::all_of(fileNames.begin(), fileNames.end(), [&](const QString& fileName) {
+        return storage::RemoveIfPresent(folder + '/' + fileName);
+    });
 }
 
 }  // namespace
@@ -46,9 +38,7 @@ bool SaveTask(CDetectorTask& task, const QString& path, QStringList formerFiles)
 bool CDetectorSolution::SaveFileEx(const QString& folder) {
     std::vector<CDetectorTask*> tasks(m_Tasks.size());
     FillListing(m_Tasks, tasks.data(), static_cast<int>(tasks.size()));
-    const bool saved = SaveFolder(folder, tasks);
-    RemoveStaleFiles(folder);
-    return saved;
+    return SaveFolder(folder, tasks, SaveMode::Whole);
 }
 
 bool CDetectorSolution::SaveFileEx(const QString& folder, QStringList taskNames) {
@@ -58,62 +48,160 @@ bool CDetectorSolution::SaveFileEx(const QString& folder, QStringList taskNames)
             tasks.push_back(task);
         }
     }
-    return SaveFolder(folder, tasks);
+    return SaveFolder(folder, tasks, SaveMode::ByNames);
 }
 
-bool CDetectorSolution::SaveFolder(const QString& folder,
-                                   const std::vector<CDetectorTask*>& tasks) {
-    const bool folderExists = storage::EnsureFolder(folder);
-    QHash<const CDetectorTask*, QStringList> formerFiles;
-    for (const QString& fileName : storage::ListFolder(folder, QDir::Files)) {
-        if (const CDetectorTask* owner = OwnerOfMisnamedFile(folder, fileName)) {
-            formerFiles[owner].append(folder + '/' + fileName);
-        }
+bool CDetectorSolution::SaveFolder(const QString& folder, const std::vector<CDetectorTask*>& tasks,
+                                   SaveMode mode) {
+    const auto listing = storage::EnsureFolder(folder) ? storage::ListFolder(folder) : std::nullopt;
+    // A host may keep keys of its own in the header.
+    auto header = storage::ReadJsonObjectOrEmpty(storage::SolutionHeaderFile(folder));
+    if (!listing || !header) {
+        std::for_each(tasks.begin(), tasks.end(), LogFailedSave);
+        return false;
     }
-
-    bool saved = true;
+    Strays strays = SortStrays(folder, mode == SaveMode::Whole
+                                           ? listing->files
+                                           : ReplaceableByNames(folder, listing->files, *header));
+    bool saved = strays.allRead;
     for (CDetectorTask* task : tasks) {
-        const QString path = folder + '/' + EntryNameOf(*task).FileName();
-        if (!folderExists || !CanBeStored(*task) ||
-            !SaveTask(*task, path, formerFiles.take(task))) {
-            qWarning("save task:%s fail", qPrintable(task->GetTaskInfo()->name));
+        if (!SaveTask(*task, folder, strays)) {
+            LogFailedSave(task);
             saved = false;
         }
     }
     m_LastStoredIn = storage::NameInSolutions(folder).value_or(m_LastStoredIn);
-    // Last, so that a first save which is cut short leaves nothing that passes for a recipe.
-    return folderExists && SaveHeader(folder) && saved;
-}
 
-/// The held task that the file would load as, unless the file has the name that a save gives it.
-CDetectorTask* CDetectorSolution::OwnerOfMisnamedFile(const QString& folder,
-                                                      const QString& fileName) {
-    const EntryName parsed = EntryName::ParseFile(fileName);
-    const bool wellNamed = parsed.FileName() == fileName && IsNameOfATask(m_Tasks, parsed);
-    if (wellNamed || !IsTaskFile(fileName)) {
-        return nullptr;
+    // The header comes last, so that a first save which is cut short leaves nothing that passes for
+    // a recipe. Tasks find their images by its id, so that changes only once they all have them.
+    if (saved || header->value("solution_id"_key).toInt(m_Id) == m_Id) {
+        WriteHeader(*header);
+        saved &= storage::WriteJsonObject(storage::SolutionHeaderFile(folder), *header);
     }
-    const auto id = CDetectorTask::StoredId(folder + '/' + fileName);
-    return id ? TaskWithAnyId(*id) : nullptr;
+    return (mode == SaveMode::ByNames || RemoveStaleFiles(folder)) && saved;
 }
 
-void CDetectorSolution::RemoveStaleFiles(const QString& folder) {
-    for (const QString& fileName : storage::ListFolder(folder, QDir::Files)) {
-        const bool held = IsNameOfATask(m_Tasks, EntryName::ParseFile(fileName));
-        // A misnamed file that is still here is the last good copy of a task that failed to save.
-        if (!held && fileName != storage::kSolutionHeaderName &&
-            !OwnerOfMisnamedFile(folder, fileName)) {
-            storage::RemoveIfPresent(folder + '/' + fileName);
+/// Leaves the task with one file in the folder, under its proper name.
+///
+/// A renamed task is written into its former file, which is then renamed. So at no moment does the
+/// folder lack the task, or hold an old and a new one for the next load to choose from.
+bool CDetectorSolution::SaveTask(CDetectorTask& task, const QString& folder, Strays& strays) {
+    const QString name = EntryNameOf(task).FileName();
+    const QString path = folder + '/' + name;
+    const bool isNew = storage::IsMissing(path);
+    if (!CanBeStored(task) || (isNew && !strays.allRead)) {
+        return false;
+    }
+    QStringList formerFiles = strays.formerFiles.take(&task);
+    const bool renamed = !formerFiles.isEmpty() &&
+                         (isNew || platform::IsSameFile(path, folder + '/' + formerFiles.last()));
+    const QString writtenName = renamed ? formerFiles.takeLast() : name;
+    const QString written = folder + '/' + writtenName;
+    if (!task.SaveFile(written) || (renamed && !storage::Rename(written, path))) {
+        return false;
+    }
+    task.PathRenamed(written, path);
+    OwnFilesIn(folder).remove(writtenName);
+    OwnFilesIn(folder).insert(name);
+    return RemoveAll(folder, formerFiles);
+}
+
+CDetectorSolution::Strays CDetectorSolution::SortStrays(const QString& folder,
+                                                        const QStringList& fileNames) {
+    Strays strays;
+    for (const QString& fileName : fileNames) {
+        const EntryName parsed = EntryName::ParseFile(fileName);
+        const bool held = IsNameOfATask(m_Tasks, parsed);
+        if (fileName == storage::kSolutionHeaderName || (held && parsed.FileName() == fileName)) {
+            continue;
+        }
+        const auto text =
+            IsTaskFile(fileName) ? storage::ReadWhole(folder + '/' + fileName) : QByteArray();
+        const auto stored = QJsonDocument::fromJson(text.value_or(QByteArray()));
+        const auto* owner =
+            stored.isObject() ? TaskWithAnyId(stored["task_id"_key].toInt()) : nullptr;
+        if (!text) {
+            strays.allRead = false;
+        } else if (owner) {
+            strays.formerFiles[owner].append(fileName);
+        } else if (!held) {
+            strays.stale.append(fileName);
         }
     }
+    return strays;
 }
 
-bool CDetectorSolution::SaveHeader(const QString& folder) {
-    // A host may keep keys of its own there.
-    QJsonObject header =
-        storage::ReadJsonObject(storage::SolutionHeaderFile(folder)).value_or(QJsonObject());
-    WriteHeader(header);
-    return storage::WriteJsonObject(storage::SolutionHeaderFile(folder), header);
+QSet<QString>& CDetectorSolution::OwnFilesIn(const QString& folder) {
+    return m_OwnFiles[QDir(folder).absolutePath()];
+}
+
+/// Outside "solutions" several solutions may share a folder, each with a task of the same id.
+QStringList CDetectorSolution::ReplaceableByNames(const QString& folder,
+                                                  const QStringList& fileNames,
+                                                  const QJsonObject& header) {
+    if (storage::NameInSolutions(folder)) {
+        return fileNames;
+    }
+    QSet<QString>& own = OwnFilesIn(folder);
+    if (own.isEmpty() && header["solution_id"_key] == m_Id) {
+        // It was the last to save here, before it was loaded, under the names that it came with.
+        for (auto task = m_TasksByName.cbegin(); task != m_TasksByName.cend(); ++task) {
+            own.insert(EntryName::Of(task.value()->GetID(), task.key()).FileName());
+        }
+    }
+    QStringList replaceable;
+    std::copy_if(fileNames.begin(), fileNames.end(), std::back_inserter(replaceable),
+                 [&](const QString& fileName) { return own.contains(fileName); });
+    return replaceable;
+}
+
+/// False if the next load might find a task that the solution does not have. A former file that is
+/// still here stays: it is the last good copy of a task that failed to save.
+bool CDetectorSolution::RemoveStaleFiles(const QString& folder) {
+    const auto listing = storage::ListFolder(folder);
+    if (!listing) {
+        return false;
+    }
+    const Strays strays = SortStrays(folder, listing->files);
+    bool removed = strays.allRead;
+    for (const QString& fileName : strays.stale) {
+        removed &= storage::RemoveIfPresent(folder + '/' + fileName) || !IsTaskFile(fileName);
+    }
+    return removed;
+}
+
+void CDetectorSolution::RemoveTaskFile(CDetectorTask& task) {
+    const auto home = m_FindHome ? m_FindHome() : std::nullopt;
+    if (!home) {
+        // A file in "solutions" would be another recipe's.
+        if (!storage::NameInSolutions(QFileInfo(task.FilePath()).path())) {
+            storage::RemoveIfPresent(task.FilePath());
+        }
+    } else if (const auto listing = storage::ListFolder(*home)) {
+        QStringList fileNames = SortStrays(*home, listing->files).formerFiles.value(&task);
+        if (CanBeStored(task)) {
+            fileNames.append(EntryNameOf(task).FileName());
+        }
+        RemoveAll(*home, fileNames);
+    }
+}
+
+/// After RemoveTaskFile. Should that have failed, the task is still stored and so keeps its pixels.
+void CDetectorSolution::RemoveOtherFiles(CDetectorTask& task) {
+    std::optional<storage::StoredPixels> stored;
+    for (const QString& path : task.OtherFiles()) {
+        const auto ids = storage::TaskOfPixelFile(path);
+        const bool anothers = ids && (ids->first != m_Id || TaskWithAnyId(ids->second) != &task);
+        if (anothers || storage::IsMissing(path)) {
+            continue;
+        }
+        if (!stored) {
+            stored.emplace();
+        }
+        if (!stored->Contains(path)) {
+            storage::RemoveIfPresent(path);
+        }
+    }
 }
 
 void CDetectorSolution::WriteHeader(QJsonObject& object) const {
@@ -136,8 +224,15 @@ void CDetectorSolution::FolderRenamed(const QString& from, const QString& to) {
     }
 }
 
+bool CDetectorSolution::CopyUnloadedPixels(int formerId) {
+    return std::all_of(m_Tasks.begin(), m_Tasks.end(), [&](const auto& entry) {
+        return entry.second->CopyUnloadedPixels(formerId);
+    });
+}
+
 bool CDetectorSolution::LoadFileEx(const QString& folder) {
-    if (!platform::CanListFolder(folder)) {
+    const auto listing = storage::ListFolder(folder);
+    if (!listing) {
         return false;
     }
     // The header comes first: tasks find their images by the solution's id.
@@ -148,7 +243,7 @@ bool CDetectorSolution::LoadFileEx(const QString& folder) {
 
     const RK_DETECTOR_TASK_INFO blank;
     int highestId = 0;
-    for (const QString& fileName : storage::ListFolder(folder, QDir::Files)) {
+    for (const QString& fileName : listing->files) {
         if (!IsTaskFile(fileName)) {
             continue;
         }
@@ -158,6 +253,7 @@ bool CDetectorSolution::LoadFileEx(const QString& folder) {
             qWarning("load task: %s fail", qPrintable(path));
             return false;
         }
+        OwnFilesIn(folder).insert(fileName);
         highestId = std::max(highestId, task->GetID());
     }
     m_LastTaskId = highestId;

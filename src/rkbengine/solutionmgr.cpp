@@ -28,10 +28,20 @@ IDetectorSolution* CDetectorSolutionMgr::CreateSolution(const RK_DETECTOR_SOLUTI
     if (!held.solution || !held.solution->SetSolutionInfo(info)) {
         return nullptr;
     }
-    held.solution->SetID(NextFreeId(m_LastSolutionId, [this](int id) {
+    held.solution->SetID(NewId());
+    return Hold(std::move(held));
+}
+
+int CDetectorSolutionMgr::NewId() {
+    return NextFreeId(m_LastSolutionId, [this](int id) {
         return FindById(m_Solutions, id) || m_Store.IsIdOfUnreadable(id);
-    }));
-    return ObjectOf(m_Solutions.emplace_back(std::move(held)));
+    });
+}
+
+CDetectorSolution* CDetectorSolutionMgr::Hold(HeldSolution held) {
+    CDetectorSolution* solution = ObjectOf(m_Solutions.emplace_back(std::move(held)));
+    solution->SetHomeFinder([this, solution] { return m_Store.HomeOf(solution, m_Solutions); });
+    return solution;
 }
 
 IDetectorSolution* CDetectorSolutionMgr::CopySolution(IDetectorSolution* src) {
@@ -68,7 +78,30 @@ bool CDetectorSolutionMgr::IsSolutionExist(int id, QString name) {
     });
 }
 
+/// Every machine counts from 1, so an import often has the id of a recipe that is here already,
+/// and with it the names of its images and matrices.
+void CDetectorSolutionMgr::SeparateSharedIds() {
+    std::map<std::pair<int, QString>, int> newIds;  // Those with one id and name stay together.
+    for (HeldSolution& held : m_Solutions) {
+        if (!m_Store.HasAnothersId(held, m_Solutions)) {
+            continue;
+        }
+        const int shared = held.solution->GetID();
+        const QString& name = held.solution->GetSolutionInfo()->name;
+        int& id = newIds[{shared, name}];
+        id = id != 0 ? id : NewId();
+        qWarning("solution:%s has the id %d of another, and is saved as %d", qPrintable(name),
+                 shared, id);
+        held.solution->SetID(id);
+        held.sharedId = shared;
+        if (m_RunSolutionId == shared && !FindById(m_Solutions, shared)) {
+            m_RunSolutionId = id;
+        }
+    }
+}
+
 bool CDetectorSolutionMgr::SaveTasks(const TaskSelection& tasks) {
+    SeparateSharedIds();
     if (m_Services.settings) {
         m_Services.settings->SetValue(kRunSolutionKey, m_RunSolutionId);
     }
@@ -84,7 +117,7 @@ bool CDetectorSolutionMgr::Load() {
     m_LastSolutionId = 0;
     for (HeldSolution& held : loaded.solutions) {
         m_LastSolutionId = std::max(m_LastSolutionId, held.solution->GetID());
-        m_Solutions.push_back(std::move(held));
+        Hold(std::move(held));
     }
     return true;
 }

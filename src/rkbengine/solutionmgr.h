@@ -39,6 +39,9 @@ public:
     virtual bool Reserved(QStringList) { return true; }
 
 private:
+    CDetectorSolution* Hold(HeldSolution held);
+    int NewId();
+    void SeparateSharedIds();
     bool SaveTasks(const TaskSelection& tasks);
 
     Services m_Services;

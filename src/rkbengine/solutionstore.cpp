@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::PathKind;
 using storage::EntryName;
 
 // Half a folder would load as a recipe with tasks missing. So a folder is filled, and emptied,
@@ -22,12 +23,19 @@ QString PathOf(const QString& name) {
     return storage::SolutionsFolder() + '/' + name;
 }
 
+// Where the disk gives no answer these say yes, which never leads to a removal.
+
+bool MayBe(PathKind kind, const QString& path) {
+    const PathKind found = platform::KindOf(path);
+    return found == kind || found == PathKind::Unknown;
+}
+
 bool IsFolder(const QString& name) {
-    return !name.isEmpty() && QFileInfo(PathOf(name)).isDir();
+    return !name.isEmpty() && MayBe(PathKind::Folder, PathOf(name));
 }
 
 bool HasHeader(const QString& folder) {
-    return QFileInfo(storage::SolutionHeaderFile(PathOf(folder))).isFile();
+    return MayBe(PathKind::File, storage::SolutionHeaderFile(PathOf(folder)));
 }
 
 EntryName EntryNameOf(const HeldSolution& held) {
@@ -42,14 +50,25 @@ bool IsUnsaved(const HeldSolution& held) {
     return held.solution->GetSolutionInfo()->type == RK_SOLUTION_UNSAVED;
 }
 
-bool LivesIn(const HeldSolution& held, const QString& folder) {
-    return !held.folder.isEmpty() && storage::IsSameFile(PathOf(held.folder), PathOf(folder));
+bool IsStored(const HeldSolution& held) {
+    return !held.folder.isEmpty() || !held.singleFiles.isEmpty();
 }
 
-void RemoveFolder(const QString& folder) {
+bool LivesIn(const HeldSolution& held, const QString& folder) {
+    return !held.folder.isEmpty() && platform::IsSameFile(PathOf(held.folder), PathOf(folder));
+}
+
+auto ResidentsOf(const QString& folder, const std::vector<HeldSolution>& all) {
+    return std::count_if(all.begin(), all.end(),
+                         [&](const HeldSolution& held) { return held.folder == folder; });
+}
+
+/// False if the next load might still find a solution there.
+bool RemoveFolder(const QString& folder) {
     EngineBase::DeleteDir(PathOf(kTrashFolder));
     const bool setAside = storage::Rename(PathOf(folder), PathOf(kTrashFolder));
     EngineBase::DeleteDir(PathOf(setAside ? kTrashFolder : folder));
+    return setAside || folder == kTrashFolder || !HasHeader(folder);
 }
 
 /// Of entries with one id and name, keeps the folder that is named for them, or else the first.
@@ -85,13 +104,16 @@ bool Install(HeldSolution& held, const QString& written) {
 bool SaveInNewFolder(HeldSolution& held, const TaskSelection& tasks) {
     const QString proper = ProperFolderOf(held);
     const QString written = IsFolder(proper) ? proper : kStagingFolder;
-    if (written == kStagingFolder && !EngineBase::DeleteDir(PathOf(kStagingFolder))) {
-        return false;
+    if (written == kStagingFolder) {
+        EngineBase::DeleteDir(PathOf(kStagingFolder));
+        if (IsFolder(kStagingFolder)) {
+            return false;
+        }
     }
     const bool wasLoadable = HasHeader(written);
 
     // What supersedes a stored copy must have every task. Where none is stored, some beat none.
-    const bool supersedes = !held.folder.isEmpty() || !held.singleFiles.isEmpty();
+    const bool supersedes = IsStored(held);
     const bool saved = WriteTasks(held, written, supersedes ? std::nullopt : tasks);
     const bool worthKeeping = saved || (!supersedes && HasHeader(written));
     if (worthKeeping && Install(held, written)) {
@@ -116,7 +138,7 @@ bool RetireSingleFiles(HeldSolution& held) {
         while (QFile::exists(retired)) {
             retired += '~';
         }
-        if (QFile::exists(PathOf(name)) &&
+        if (!storage::IsMissing(PathOf(name)) &&
             !(storage::EnsureFolder(attic) && storage::Rename(PathOf(name), retired))) {
             return false;
         }
@@ -134,8 +156,8 @@ void AdoptHostsFolder(HeldSolution& held) {
 }
 
 bool IsKnownToBeEmpty() {
-    const QString root = storage::SolutionsFolder();
-    return platform::CanListFolder(root) && storage::ListFolder(root, QDir::AllEntries).isEmpty();
+    const auto listing = storage::ListFolder(storage::SolutionsFolder());
+    return listing && listing->folders.isEmpty() && listing->files.isEmpty();
 }
 
 }  // namespace
@@ -154,15 +176,16 @@ SolutionStore::Loaded SolutionStore::Load(const Services& services) {
     m_UnreadableIds.clear();
     Loaded loaded;
     const QString root = storage::SolutionsFolder();
-    m_ContentsUnknown = !storage::EnsureFolder(root) || !platform::CanListFolder(root);
-    if (m_ContentsUnknown) {
+    const auto listing = storage::EnsureFolder(root) ? storage::ListFolder(root) : std::nullopt;
+    m_ContentsUnknown = !listing;
+    if (!listing) {
         qErrnoWarning("load solution: %s fail", qPrintable(root));
         return loaded;
     }
-    for (const QDir::Filter kind : {QDir::Dirs, QDir::Files}) {
-        for (const QString& name : storage::ListFolder(root, kind)) {
+    for (const bool isFolder : {true, false}) {
+        for (const QString& name : isFolder ? listing->folders : listing->files) {
             if (name != kStagingFolder && name != kTrashFolder) {
-                LoadEntry(services, name, kind, loaded);
+                LoadEntry(services, name, isFolder, loaded);
             }
         }
     }
@@ -171,14 +194,13 @@ SolutionStore::Loaded SolutionStore::Load(const Services& services) {
     return loaded;
 }
 
-void SolutionStore::LoadEntry(const Services& services, const QString& name, QDir::Filter kind,
+void SolutionStore::LoadEntry(const Services& services, const QString& name, bool isFolder,
                               Loaded& loaded) {
     HeldSolution held = HeldSolution::Make(services);
     if (!held.solution) {
         return;
     }
     const QString path = PathOf(name);
-    const bool isFolder = kind == QDir::Dirs;
     if (!(isFolder ? held.solution->LoadFileEx(path) : held.solution->LoadFile(path))) {
         qErrnoWarning("load solution: %s fail", qPrintable(path));
         loaded.failedIds.insert(held.solution->GetID());
@@ -214,6 +236,42 @@ bool SolutionStore::IsUnreadable(const QString& folder) const {
     return m_UnreadableFolders.contains(folder) && IsFolder(folder);
 }
 
+bool SolutionStore::HasAnothersId(const HeldSolution& held,
+                                  const std::vector<HeldSolution>& all) const {
+    const EntryName own = EntryNameOf(held);
+    const auto isRival = [&](const EntryName& other) {
+        return other.id == own.id && other.name != own.name;
+    };
+    const auto heldRival = [&](const HeldSolution& other) {
+        return (!IsUnsaved(other) || IsStored(other)) && isRival(EntryNameOf(other));
+    };
+    const auto damagedRival = [&](const QString& folder) {
+        return isRival(EntryName::ParseFolder(folder)) && IsFolder(folder);
+    };
+    return !IsUnsaved(held) &&
+           (std::any_of(all.data(), &held, heldRival) ||
+            (!IsStored(held) &&
+             std::any_of(m_UnreadableFolders.begin(), m_UnreadableFolders.end(), damagedRival)));
+}
+
+std::optional<QString> SolutionStore::HomeOf(const CDetectorSolution* solution,
+                                             std::vector<HeldSolution>& all) const {
+    std::for_each(all.begin(), all.end(), AdoptHostsFolder);
+    const HeldSolution& held = *std::find_if(
+        all.begin(), all.end(), [&](const auto& entry) { return ObjectOf(entry) == solution; });
+    if (!held.folder.isEmpty()) {
+        return PathOf(held.folder);
+    }
+    const QString proper = ProperFolderOf(held);
+    if (!IsStored(held) && !HasHeader(proper)) {
+        return std::nullopt;
+    }
+    // One that was restored from elsewhere takes over its folder, unless that is another's.
+    const bool vacant =
+        !m_ContentsUnknown && !IsUnreadable(proper) && ResidentsOf(proper, all) == 0;
+    return vacant ? PathOf(proper) : QString();
+}
+
 bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks) {
     m_ContentsUnknown = m_ContentsUnknown && !IsKnownToBeEmpty();
     if (m_ContentsUnknown) {
@@ -223,22 +281,41 @@ bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelecti
     }
     std::for_each(solutions.begin(), solutions.end(), AdoptHostsFolder);
 
-    bool saved = true;
+    std::vector<HeldSolution*> order;
     for (HeldSolution& held : solutions) {
-        if (!IsUnsaved(held) && !SaveOne(held, solutions, tasks)) {
-            qWarning("save solution:%s error", qPrintable(held.solution->GetSolutionInfo()->name));
+        order.push_back(&held);
+    }
+    std::stable_partition(order.begin(), order.end(),
+                          [](const HeldSolution* held) { return held->sharedId.has_value(); });
+    bool saved = true;
+    for (HeldSolution* held : order) {
+        if (IsUnsaved(*held)) {
+            continue;
+        }
+        if (SaveOne(*held, solutions, held->sharedId ? std::nullopt : tasks)) {
+            held->sharedId.reset();
+        } else {
+            qWarning("save solution:%s error", qPrintable(held->solution->GetSolutionInfo()->name));
             saved = false;
         }
     }
-    RemoveStaleFolders(solutions);
-    return saved;
+    return RemoveStaleFolders(solutions) && saved;
+}
+
+bool SolutionStore::MayWrite(const HeldSolution& held, const std::vector<HeldSolution>& all) const {
+    const QString proper = ProperFolderOf(held);
+    const auto needsItsPixels = [&](const HeldSolution& other) {
+        return &other != &held && !IsUnsaved(other) && other.sharedId == held.solution->GetID();
+    };
+    return !IsUnreadable(proper) && std::none_of(all.begin(), all.end(), needsItsPixels);
 }
 
 /// A renamed solution is written where it lies and its folder renamed afterwards, so that there is
 /// never more than one copy, and the tasks that are not written come along.
 bool SolutionStore::SaveOne(HeldSolution& held, const std::vector<HeldSolution>& all,
                             const TaskSelection& tasks) const {
-    if (IsUnreadable(ProperFolderOf(held))) {
+    if (!MayWrite(held, all) ||
+        (held.sharedId && !held.solution->CopyUnloadedPixels(*held.sharedId))) {
         return false;
     }
     if (CanSaveInOwnFolder(held, all)) {
@@ -255,17 +332,20 @@ bool SolutionStore::CanSaveInOwnFolder(const HeldSolution& held,
         return true;
     }
     // A second Load gives two solutions one folder, which neither may take from the other.
-    const auto residents = std::count_if(
-        all.begin(), all.end(), [&](const auto& other) { return other.folder == held.folder; });
-    return IsFolder(held.folder) && residents == 1 && !IsUnreadable(held.folder) &&
-           !IsFolder(proper);
+    return IsFolder(held.folder) && ResidentsOf(held.folder, all) == 1 &&
+           !IsUnreadable(held.folder) && platform::KindOf(PathOf(proper)) != PathKind::Folder;
 }
 
-void SolutionStore::RemoveStaleFolders(const std::vector<HeldSolution>& solutions) const {
-    for (const QString& folder : storage::ListFolder(storage::SolutionsFolder(), QDir::Dirs)) {
+bool SolutionStore::RemoveStaleFolders(const std::vector<HeldSolution>& solutions) const {
+    const auto listing = storage::ListFolder(storage::SolutionsFolder());
+    if (!listing) {
+        return false;
+    }
+    bool removed = true;
+    for (const QString& folder : listing->folders) {
         const EntryName parsed = EntryName::ParseFolder(folder);
         const auto claims = [&](const HeldSolution& held) {
-            return EntryNameOf(held) == parsed ||
+            return held.folder == folder || EntryNameOf(held) == parsed ||
                    (IsUnsaved(held) && held.solution->GetID() == parsed.id);
         };
         const auto livesThere = [&](const HeldSolution& held) { return LivesIn(held, folder); };
@@ -275,6 +355,7 @@ void SolutionStore::RemoveStaleFolders(const std::vector<HeldSolution>& solution
             continue;
         }
         qWarning() << "SaveAll, remove solution file" << parsed.name;
-        RemoveFolder(folder);
+        removed &= RemoveFolder(folder);
     }
+    return removed;
 }

@@ -21,6 +21,8 @@ struct HeldSolution {
     QStringList singleFiles;
     /// The folder name that its id and name gave when it was loaded.
     QString loadedAs;
+    /// The id that it shared with another recipe, until it has been written whole under its own.
+    std::optional<int> sharedId;
 };
 
 inline CDetectorSolution* ObjectOf(const HeldSolution& held) {
@@ -48,16 +50,24 @@ public:
     /// Whether a folder that failed to load has this id, and so the images and matrices of it.
     bool IsIdOfUnreadable(int id) const { return m_UnreadableIds.contains(id); }
 
+    /// Whether saving `held`, which is one of `all`, would write over the images and matrices of a
+    /// recipe that had its id first.
+    bool HasAnothersId(const HeldSolution& held, const std::vector<HeldSolution>& all) const;
+
+    /// CDetectorSolution::HomeFinder for `solution`, which is one of `all`.
+    std::optional<QString> HomeOf(const CDetectorSolution* solution,
+                                  std::vector<HeldSolution>& all) const;
+
 private:
-    void LoadEntry(const Services& services, const QString& name, QDir::Filter kind,
-                   Loaded& loaded);
+    void LoadEntry(const Services& services, const QString& name, bool isFolder, Loaded& loaded);
     std::vector<HeldSolution> WithoutCopies(std::vector<HeldSolution> entries);
 
     bool IsUnreadable(const QString& folder) const;
+    bool MayWrite(const HeldSolution& held, const std::vector<HeldSolution>& all) const;
     bool SaveOne(HeldSolution& held, const std::vector<HeldSolution>& all,
                  const TaskSelection& tasks) const;
     bool CanSaveInOwnFolder(const HeldSolution& held, const std::vector<HeldSolution>& all) const;
-    void RemoveStaleFolders(const std::vector<HeldSolution>& solutions) const;
+    bool RemoveStaleFolders(const std::vector<HeldSolution>& solutions) const;
 
     // What the last load could not read is left alone, for someone to repair.
     QSet<QString> m_UnreadableFolders;

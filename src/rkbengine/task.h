@@ -3,7 +3,6 @@
 #include <rkbengine/itask.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "algorithm.h"
@@ -76,8 +75,13 @@ public:
     bool PropertiesToJson(QJsonObject* object) const;
     bool PropertiesFromJson(const QJsonObject* object);
 
-    /// The id of the task that loading the file would give; nothing if it would not load.
-    static std::optional<int> StoredId(const QString& path);
+    /// The file that the task was last saved to or loaded from.
+    const QString& FilePath() const { return m_FilePath; }
+    /// All else that DeleteFiles removes.
+    QStringList OtherFiles() const { return QStringList{m_ImagePath} + m_RegisteredFiles; }
+    /// After the solution's id has changed, copies the pixel files that the load could not take
+    /// into memory, and that a save therefore does not write.
+    bool CopyUnloadedPixels(int formerSolutionId);
     /// Follows the renaming of the task's file, or of the folder that holds it.
     void PathRenamed(const QString& from, const QString& to);
 
@@ -100,6 +104,8 @@ private:
 
     bool m_Executing = false;
     double m_ExecTime = 0.0;
+
+    bool m_LoadedWithoutImage = false;
 
     // What DeleteFiles removes.
     QString m_ImagePath;

@@ -96,6 +96,7 @@ void CDetectorTask::ReadImage() {
     if (m_Solution) {
         m_ImagePath = storage::TaskImageFile(m_Solution->GetID(), m_Id);
         m_Info.image = storage::ReadImage(m_ImagePath);
+        m_LoadedWithoutImage = m_Info.image.empty();
     }
 }
 
@@ -109,9 +110,15 @@ bool CDetectorTask::PropertiesFromJson(const QJsonObject* object) {
     return true;
 }
 
-std::optional<int> CDetectorTask::StoredId(const QString& path) {
-    const auto object = storage::ReadJsonObject(path);
-    return object ? std::optional((*object)["task_id"_key].toInt()) : std::nullopt;
+bool CDetectorTask::CopyUnloadedPixels(int formerSolutionId) {
+    const int solutionId = m_Solution->GetID();
+    bool copied = !m_LoadedWithoutImage ||
+                  storage::CopyIfPresent(storage::TaskImageFile(formerSolutionId, m_Id),
+                                         storage::TaskImageFile(solutionId, m_Id));
+    for (const auto& algorithm : m_Algorithms) {
+        copied &= algorithm->Kept().CopyMatrixFiles(formerSolutionId, solutionId);
+    }
+    return copied;
 }
 
 bool CDetectorTask::AddFile(QString path) {
@@ -123,7 +130,8 @@ bool CDetectorTask::AddFile(QString path) {
 }
 
 bool CDetectorTask::DeleteFiles() {
-    for (const QString& path : QStringList{m_ImagePath, m_FilePath} + m_RegisteredFiles) {
+    // The task file first, so that a kill leaves no task without its pixels.
+    for (const QString& path : QStringList{m_FilePath} + OtherFiles()) {
         storage::RemoveIfPresent(path);
     }
     m_FilePath.clear();

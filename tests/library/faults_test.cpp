@@ -139,8 +139,8 @@ protected:
         if (way == 0) {
             return content.left(Below(content.size()));
         }
-        if (way == 1 || content.startsWith("BM")) {
-            // In an image, only the header steers the reader.
+        if (way == 1 || content.contains('\0')) {
+            // In a BMP, only the header steers the reader.
             constexpr int kBmpHeaderSize = 54;
             const int reach = content.startsWith("BM") ? kBmpHeaderSize : content.size();
             for (int i = 0; i < way; ++i) {
@@ -236,14 +236,26 @@ TEST_F(Faults, TheDiskIsFullWhenTheSettingsAreWritten) {
     EXPECT_THAT(Entries(".").filter("systemInfo"), ElementsAre("systemInfo.ini"));
 }
 
+TEST_F(Faults, SettingsThatWereEditedByHandAreNotTakenForCutShort) {
+    Stop();
+    Write("systemInfo.ini", "; a=comment\n[General]\ntwice=1\ntwice=2\n;off=1\n");
+    ASSERT_TRUE(Start());
+    settings->SetValue("twice", 3);
+    Stop();
+    EXPECT_EQ(Read("systemInfo.ini"), "[General]\ntwice=3\n");
+}
+
 TEST_F(Faults, EveryKindOfFileIsDamaged) {
+    const cv::Mat asTiff(3, 3, CV_64FC1, cv::Scalar(0.5));
+    IDetectorAlgorithm* all = solutions->GetSolution(2)->GetTask(1)->GetAlgorithm(3);
+    all->SetParamValue("t10", QVariant::fromValue(asTiff));
     ASSERT_TRUE(solutions->GetSolution(2)->SaveFile("solutions/single.json"));
     Stop();
     EngineBase::DeleteDir("solutions/2_S1");
-    for (const char* path :
-         {"solutions/1_S1/info.json", "solutions/1_S1/1_1T1.json", "solutions/single.json",
-          "images/1_1.bmp", "images/0_region.bmp", "paramfiles/1_1_3_11_in.wsf",
-          "config/paramshare.json", "config/devicemgr.json", "systemInfo.ini"}) {
+    for (const char* path : {"solutions/1_S1/info.json", "solutions/1_S1/1_1T1.json",
+                             "solutions/single.json", "images/1_1.bmp", "images/0_region.bmp",
+                             "paramfiles/1_1_3_11_in.wsf", "paramfiles/2_1_3_11_in.wsf",
+                             "config/paramshare.json", "config/devicemgr.json", "systemInfo.ini"}) {
         const QByteArray whole = Read(path);
         int started = 0;
         for (int round = 0; round < 40; ++round) {

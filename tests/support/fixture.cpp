@@ -215,6 +215,24 @@ void EngineTest::Link(IDetectorAlgorithm* algorithm, const QString& input, int s
     algorithm->GetParam(input)->linkParamID = outputId;
 }
 
+IDetectorTask* EngineTest::Teach(IDetectorTask* task, int level) {
+    if (!task->GetAlgorithm(1)) {
+        NewAlgorithm(task, 1, "taught", "every type");
+    }
+    task->GetTaskInfo()->image = Grey(level);
+    task->GetAlgorithm(1)->SetParamValue("t10", QVariant::fromValue(Grey(level)));
+    task->GetAlgorithm(1)->SetParamValue("t0", level);
+    return task;
+}
+
+int EngineTest::ImageLevel(IDetectorTask* task) {
+    return LevelOf(task->GetTaskInfo()->image);
+}
+
+int EngineTest::MatrixLevel(IDetectorTask* task) {
+    return LevelOf(task->GetAlgorithm(1)->GetParamValue("t10").value<cv::Mat>());
+}
+
 QStringList EngineTest::Recipes() const {
     QStringList recipes;
     for (IDetectorSolution* solution : Listed(solutions, &IDetectorSolutionMgr::GetSolutions)) {

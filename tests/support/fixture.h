@@ -110,6 +110,11 @@ protected:
     static void Link(IDetectorAlgorithm* algorithm, const QString& input, int sourceId,
                      int outputId = kOutId);
 
+    /// Gives the task an image, and its algorithm 1 a matrix and an int, all of one level.
+    static IDetectorTask* Teach(IDetectorTask* task, int level);
+    static int ImageLevel(IDetectorTask* task);
+    static int MatrixLevel(IDetectorTask* task);
+
     /// Each solution as "id name: task,task", sorted.
     QStringList Recipes() const;
 

@@ -54,6 +54,10 @@ TEST_F(Definitions, DeleteDirRemovesLinksWithoutTouchingTheirTargets) {
 
     EXPECT_FALSE(EngineBase::DeleteDir(""));
     EXPECT_TRUE(EngineBase::DeleteDir("outside/kept"));
+    for (const char* spelling : {"link", "link/", "link//", "link/.", "link/.//./"}) {
+        QFile::link("outside", "link");
+        EXPECT_TRUE(EngineBase::DeleteDir(spelling)) << spelling;
+    }
     EXPECT_TRUE(EngineBase::DeleteDir("doomed/"));
     EXPECT_THAT(Entries("."), ElementsAre("outside"));
     EXPECT_EQ(Read("outside/kept"), "x");
@@ -130,7 +134,10 @@ TEST_F(Storage, FoldersAreListedSmallestFirstThenByDescendingName) {
     Write(".a", "x");
     Write("b", "x");
     QFile::link("b", "link");
-    EXPECT_THAT(storage::ListFolder(".", QDir::Files), ElementsAre("b", ".a", "big"));
+    QDir().mkdir("sub");
+    const storage::Listing listing = storage::ListFolder(".").value_or(storage::Listing());
+    EXPECT_THAT(listing.files, ElementsAre("b", ".a", "big"));
+    EXPECT_THAT(listing.folders, ElementsAre("sub"));
 }
 
 }  // namespace

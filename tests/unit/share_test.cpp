@@ -75,8 +75,10 @@ TEST_F(SharedParams, MissingEmptyAndBadFiles) {
     EXPECT_THAT(TakeLog(), IsEmpty());
 
     QDir().mkpath(kFile);
+    errno = EMLINK;
     EXPECT_FALSE(share->Load());
-    EXPECT_EQ(TakeLog(R"(^W load algorithmshare: .*paramshare.json fail \(.+\)$)").size(), 1);
+    EXPECT_EQ(TakeLog(R"(^W load algorithmshare: .*share.json fail \(not a plain file\)$)").size(),
+              1);
 }
 
 TEST_F(SharedParams, RequestsAreRelayedToTheHostsSource) {

@@ -190,4 +190,30 @@ TEST_F(Solutions, TheSingleFileFormHoldsEverythingButImages) {
     EXPECT_THAT(Recipes(), ElementsAre("1 S: A,B", "1 S: A,B"));
 }
 
+TEST_F(Solutions, ByNamesASolutionReplacesOnlyFilesOfItsOwn) {
+    IDetectorSolution* other = NewSolution("other");
+    Add("A");
+    NewTask(other, "B");
+    EXPECT_TRUE(solution->SaveFileEx("f", {"A"}));
+    EXPECT_TRUE(other->SaveFileEx("f", {"B"}) && other->SaveFileEx("f", {"B"}));
+    EXPECT_THAT(Entries("f"), ElementsAre("1_A.json", "1_B.json", "info.json"));
+
+    solution->GetTask(1)->GetTaskInfo()->name = "K";
+    EXPECT_TRUE(solution->SaveFileEx("./f/", {"A"}));
+    EXPECT_THAT(Entries("f"), ElementsAre("1_B.json", "1_K.json", "info.json"));
+
+    ASSERT_TRUE(solutions->Save() && solutions->ReLoad());
+    solutions->GetSolution(1)->GetTask(1)->GetTaskInfo()->name = "L";
+    EXPECT_TRUE(solutions->GetSolution(1)->SaveFileEx("f", {"K"}));
+    EXPECT_THAT(Entries("f"), ElementsAre("1_B.json", "1_L.json", "info.json"));
+}
+
+TEST_F(Solutions, ADeletedTaskLeavesTheMatrixOfTheExportThatItWasLoadedFrom) {
+    ASSERT_TRUE(Teach(Add("A"), 1)->SaveFile("task.json"));
+    IDetectorSolution* other = NewSolution("other");
+    ASSERT_TRUE(NewTask(other, "doomed")->LoadFile("task.json"));
+    other->DeleteTask("doomed");
+    EXPECT_THAT(Entries("paramfiles"), ElementsAre("1_1_1_11_in.wsf"));
+}
+
 }  // namespace

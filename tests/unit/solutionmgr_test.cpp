@@ -40,6 +40,42 @@ protected:
         EXPECT_TRUE(solutions->ReLoad());
         return Recipes();
     }
+
+    /// Starts over with solution 1 "S" alone, saved, with its task A taught to level 1 and B to 2.
+    IDetectorSolution* OnlyTaught() {
+        for (const char* folder : {"solutions", "images", "paramfiles", "export"}) {
+            EngineBase::DeleteDir(folder);
+        }
+        solutions->ReLoad();
+        IDetectorSolution* solution = NewSolution("S");
+        Teach(NewTask(solution, "A"), 1);
+        Teach(NewTask(solution, "B"), 2);
+        EXPECT_TRUE(solutions->Save());
+        return solution;
+    }
+
+    /// Has `write` export solution 1 as another machine's first solution, "Import".
+    void AsImport(const std::function<bool(IDetectorSolution*)>& write) {
+        IDetectorSolution* clone = solutions->GetSolution(1)->Clone();
+        clone->GetSolutionInfo()->name = "Import";
+        EXPECT_TRUE(write(clone));
+        clone->Release();
+    }
+
+    IDetectorSolution* Imported() {
+        AsImport([](auto* clone) { return clone->SaveFile("import.json"); });
+        IDetectorSolution* import = NewSolution("new");
+        EXPECT_TRUE(import->LoadFile("import.json"));
+        return import;
+    }
+
+    /// The levels of the image and the matrix that the task has after a load.
+    std::pair<int, int> StoredLevels(int solutionId, const QString& taskName) {
+        solutions->ReLoad();
+        IDetectorSolution* solution = solutions->GetSolution(solutionId);
+        IDetectorTask* task = solution ? solution->GetTask(taskName) : nullptr;
+        return task ? std::pair(ImageLevel(task), MatrixLevel(task)) : std::pair(0, 0);
+    }
 };
 
 TEST_F(Manager, TheOnlySolutionAnswersToEveryId) {
@@ -233,7 +269,7 @@ TEST_F(Manager, ASecondLoadAddsAgainAndNewIdsPassThoseHeld) {
 
     solutions->GetSolution(1)->GetSolutionInfo()->name = "R";
     EXPECT_TRUE(solutions->SaveByNames({}));
-    EXPECT_THAT(Reloaded(), ElementsAre("1 R: A,B", "1 S: A,B", "2 unsaved: ", "3 new: "));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 R: A,B", "2 unsaved: ", "3 new: ", "4 S: A,B"));
 }
 
 TEST_F(Manager, AFolderThatTheHostSavedIsTheSolutionsOwn) {
@@ -266,6 +302,153 @@ TEST_F(Manager, NothingIsStaleInAFolderThatCouldNotBeListed) {
     EXPECT_FALSE(solutions->Save());
     EXPECT_THAT(Reloaded(), ElementsAre("1 S: A,B"));
     EXPECT_TRUE(solutions->Save());
+}
+
+TEST_F(Manager, AnImportWithAnotherRecipesIdGetsItsOwnAtTheNextSave) {
+    const auto exportTo = [&](const char* folder) {
+        AsImport([&](auto* clone) { return clone->SaveFileEx(folder); });
+    };
+    const std::function<void()> ways[] = {
+        [&] { Imported(); },
+        [&] { exportTo("export"), NewSolution("new")->LoadFileEx("export"); },
+        [&] { exportTo("solutions/1_Import"), solutions->ReLoad(); },
+        [&] {
+            AsImport([](auto* clone) { return clone->SaveFile("solutions/import.json"); });
+            solutions->ReLoad();
+        },
+    };
+    for (const auto& bringIn : ways) {
+        OnlyTaught();
+        bringIn();
+        const auto held = Listed(solutions, &IDetectorSolutionMgr::GetSolutions);
+        ASSERT_EQ(held.at(1)->GetID(), 1);
+        Teach(held[0]->GetTask("A"), 7);
+        solutions->SetRunSolution(1);
+
+        TakeLog();
+        EXPECT_TRUE(solutions->SaveByNames({"A"}));
+        const int id = held[1]->GetID();
+        EXPECT_EQ(TakeLog(QString("^W .*Import.* %1$").arg(id)).size(), 1);
+        EXPECT_THAT(Reloaded(), ElementsAre("1 S: A,B", QString("%1 Import: A,B").arg(id)));
+        EXPECT_EQ(solutions->GetRunSolution()->GetSolutionInfo()->name, "S");
+        EXPECT_EQ(StoredLevels(1, "A"), std::pair(7, 7));
+        EXPECT_EQ(StoredLevels(id, "A"), std::pair(1, 1));
+        EXPECT_EQ(StoredLevels(id, "B"), std::pair(2, 2));
+    }
+}
+
+TEST_F(Manager, NothingIsWrittenUnderASharedIdUntilTheImportIsSafe) {
+    Teach(OnlyTaught()->GetTask("A"), 7)->GetTaskInfo()->name = "K";
+    IDetectorSolution* import = Imported();
+    import->GetTask("B")->GetTaskInfo()->image = Unwritable();
+    EXPECT_FALSE(solutions->Save());
+    EXPECT_FALSE(solutions->SaveByNames({"A"}));
+    EXPECT_TRUE(QFile::exists("solutions/1_S/1_A.json"));
+
+    import->GetTask("B")->GetTaskInfo()->image = Grey(3);
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_THAT(Reloaded(), ElementsAre("1 S: B,K", "3 Import: B,K"));
+}
+
+TEST_F(Manager, AnImportWhoseCodeIsMissingGetsMatricesOfItsOwnToo) {
+    OnlyTaught();
+    AsImport([](auto* clone) { return clone->SaveFileEx("solutions/1_Import"); });
+    solutions->DeleteSolution(1);
+    libs->RemoveLib("lib");
+    solutions->ReLoad();
+    EXPECT_TRUE(solutions->Save());
+
+    Restart();
+    Teach(solutions->GetSolution(1)->GetTask("A"), 7);
+    EXPECT_TRUE(solutions->SaveByNames({"A"}));
+    EXPECT_EQ(StoredLevels(2, "A"), std::pair(1, 1));
+}
+
+TEST_F(Manager, WhoElseHasAnIdDecidesWhetherAnImportKeepsIt) {
+    const struct {
+        const char* other;
+        std::function<void()> make;
+        bool keepsId;
+    } cases[] = {
+        {"has the same name", [&] { NewSolution("Import"), solutions->Save(); }, true},
+        {"is never saved", [&] { NewSolution("S", RK_SOLUTION_UNSAVED); }, true},
+        {"is no longer saved", [&] { Stored("S")->GetSolutionInfo()->type = RK_SOLUTION_UNSAVED; },
+         false},
+        {"awaits repair", [&] { Write("solutions/1_S/1_A.json", ""), solutions->ReLoad(); }, false},
+    };
+    Write("import.json", Quoted("{'solution_id':1, 'solution_name':'Import'}"));
+    for (const auto& [other, make, keepsId] : cases) {
+        EngineBase::DeleteDir("solutions");
+        solutions->ReLoad();
+        make();
+        IDetectorSolution* import = NewSolution("new");
+        ASSERT_TRUE(import->LoadFile("import.json"));
+        EXPECT_TRUE(solutions->Save()) << other;
+        EXPECT_EQ(import->GetID() == 1, keepsId) << other;
+    }
+}
+
+TEST_F(Manager, DeletingATaskRemovesItsLiveFilesAndLeavesTheBackup) {
+    const std::function<IDetectorSolution*(IDetectorSolution*)> afterTheBackup[] = {
+        [](auto* solution) { return solution; },
+        [](auto* solution) { return solution->LoadFileEx("export"), solution; },
+        [&](auto*) {
+            IDetectorSolution* restored = NewSolution("new");
+            restored->LoadFileEx("export");
+            solutions->DeleteSolution(1);
+            return restored;
+        },
+    };
+    for (const auto& goOn : afterTheBackup) {
+        IDetectorSolution* solution = OnlyTaught();
+        solution->GetTask("A")->GetTaskInfo()->name = "renamed since";
+        ASSERT_TRUE(solution->SaveFileEx("export"));
+        const auto backup = Snapshot("export");
+
+        goOn(solution)->DeleteTask(1);
+        EXPECT_EQ(Snapshot("export"), backup);
+        EXPECT_THAT(Reloaded(), ElementsAre("1 S: B"));
+        EXPECT_THAT(Entries("images") + Entries("paramfiles"),
+                    ElementsAre("1_2.bmp", "1_2_1_11_in.wsf"));
+    }
+}
+
+TEST_F(Manager, DeletingATaskLeavesWhatAnotherStores) {
+    const auto loadAndDelete = [](IDetectorSolution* solution, const QString& path) {
+        EXPECT_TRUE(NewTask(solution, "doomed")->LoadFile(path));
+        solution->DeleteTask("doomed");
+    };
+    const std::function<void(IDetectorSolution*)> deletions[] = {
+        [&](auto* solution) { loadAndDelete(solution, "task.json"); },
+        [&](auto*) { loadAndDelete(NewSolution("other"), "task.json"); },
+        [&](auto*) { loadAndDelete(NewSolution("other"), "solutions/1_S/1_A.json"); },
+        [&](auto*) { Imported()->DeleteTask("A"); },
+        [&](auto*) {
+            IDetectorSolution* namesake = Imported();
+            namesake->GetSolutionInfo()->name = "S";
+            namesake->DeleteTask("A");
+        },
+        [](auto* solution) {
+            IDetectorSolution* clone = solution->Clone();
+            clone->SaveFileEx("export");
+            clone->DeleteTask("A");
+            clone->Release();
+        },
+    };
+    for (const auto& deleteAnother : deletions) {
+        IDetectorSolution* solution = OnlyTaught();
+        ASSERT_TRUE(solution->GetTask("A")->SaveFile("task.json"));
+        deleteAnother(solution);
+        EXPECT_EQ(StoredLevels(1, "A"), std::pair(1, 1)) << &deleteAnother - deletions;
+    }
+
+    // A copy that was made without the code names the matrix file of its original.
+    OnlyTaught();
+    Write("solutions/1_S/3_copy.json",
+          Read("solutions/1_S/1_A.json").replace("\"task_id\": 1", "\"task_id\": 3"));
+    solutions->ReLoad();
+    solutions->GetSolution(1)->DeleteTask(1);
+    EXPECT_EQ(StoredLevels(1, "A"), std::pair(-1, 1));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <functional>
+
 #include "storage/files.h"
 #include "support/fixture.h"
 
@@ -139,6 +142,12 @@ TEST_F(TaskFile, EachTypeOfInputHasItsKeys) {
         {RK_PARAM_BOOLEAN, true, "'param_value':true"},
         {RK_PARAM_STRING, "Größe", "'param_value':'Größe'"},
         {RK_PARAM_DOUBLE, 2.0, "'param_value':2"},
+        {RK_PARAM_DOUBLE, qInf(), "'param_value':1.7976931348623157e308", DBL_MAX},
+        {RK_PARAM_DOUBLE, -qInf(), "'param_value':-1.7976931348623157e308", -DBL_MAX},
+        {RK_PARAM_DOUBLE, qQNaN(), "'param_value':null", 0.0},
+        {RK_PARAM_POINTF, QPointF(qInf(), 1),
+         "'param_value_point_1':1.7976931348623157e308, 'param_value_point_2':1",
+         QPointF(DBL_MAX, 1)},
         {RK_PARAM_POINT, QPoint(3, 4), "'param_value_point_1':3, 'param_value_point_2':4"},
         {RK_PARAM_POINTF, QPointF(1.5, -2), "'param_value_point_1':1.5, 'param_value_point_2':-2"},
         {RK_PARAM_RECT, Points({{1, 2}, {3, 4}, {5, 6}}),
@@ -259,6 +268,88 @@ TEST_F(TaskFile, AMatrixLivesInAFileThatGoesWithTheTask) {
     EXPECT_THAT(Snapshot().keys(), ElementsAre("config/paramshare.json", "systemInfo.ini"));
 }
 
+TEST_F(TaskFile, AMatrixComesBackExactlyOrFailsTheSave) {
+    const QSet<int> asBmp = {CV_8UC1, CV_8UC3};
+    const QSet<int> asTiff = {CV_8SC1, CV_16UC1, CV_16SC1, CV_32SC1, CV_32FC1, CV_64FC1,
+                              CV_8UC4, CV_16UC3, CV_16UC4, CV_32FC3, CV_32FC4};
+    for (int type = 0; type < CV_8UC(6); ++type) {
+        SCOPED_TRACE(cv::typeToString(type));
+        cv::Mat whole(9, 8, type);
+        cv::randu(cv::Mat(9, static_cast<int>(whole.step), CV_8UC1, whole.data), 0, 256);
+        const cv::Mat matrix = whole(cv::Rect(1, 1, 5, 7));
+        algorithm->SetParamValue("t10", QVariant::fromValue(matrix));
+        const bool saved = task->SaveFile("task.json");
+        ASSERT_EQ(saved, (asBmp + asTiff).contains(type));
+        if (saved) {
+            EXPECT_EQ(Read("paramfiles/1_1_5_11_in.wsf").startsWith("BM"), asBmp.contains(type));
+            const auto loaded = Loaded()->GetAlgorithm(5)->GetParamValue("t10").value<cv::Mat>();
+            const cv::Mat wanted = matrix.clone();
+            ASSERT_TRUE(loaded.type() == type && loaded.size() == wanted.size());
+            EXPECT_TRUE(std::equal(loaded.datastart, loaded.dataend, wanted.datastart));
+        }
+    }
+    task->GetTaskInfo()->image = cv::Mat::ones(2, 2, CV_16UC1);
+    algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    Saved();
+    EXPECT_TRUE(Read("images/1_1.bmp").startsWith("BM"));
+}
+
+TEST_F(TaskFile, AnIntermediateThatNoFileCanHoldIsStoredAsEmpty) {
+    Link(algorithm, "t10", 4);
+    algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    Saved();
+    algorithm->SetParamValue("t10", QVariant::fromValue(Unwritable()));
+    algorithm->GetParam("t10")->lock = true;
+    EXPECT_FALSE(task->SaveFile("task.json"));
+
+    algorithm->GetParam("t10")->lock = false;
+    Saved();
+    EXPECT_THAT(Entries("paramfiles"), IsEmpty());
+}
+
+TEST_F(TaskFile, AMatrixFileThatWasAwayAtTheLoadStaysUnlessTheHostEmptiesItsInput) {
+    const struct {
+        const char* what;
+        std::function<void(IDetectorAlgorithm*)> edit;
+        bool stays;
+    } cases[] = {
+        {"nothing", [](auto*) {}, true},
+        {"a list",
+         [](auto* loaded) {
+             loaded->SetParamsJson(QJsonDocument::fromJson(loaded->GetParamsJson()).array());
+         },
+         true},
+        {"a clone's export",
+         [&](auto*) {
+             IDetectorTask* copy = NewTask(task->GetSolution(), "copy");
+             EXPECT_TRUE(copy->Copy(task, true) && copy->SaveFile("export.json"));
+         },
+         true},
+        {"emptied",
+         [](auto* loaded) { loaded->SetParamValue("t10", QVariant::fromValue(cv::Mat())); }, false},
+        {"declared afresh", [](auto* loaded) { loaded->InitParams(); }, false},
+    };
+    IDetectorTask* taught = task;
+    algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    for (const auto& [what, edit, stays] : cases) {
+        ASSERT_TRUE(taught->SaveFile("task.json") && QDir().rename("paramfiles", "away"));
+        task = Loaded();
+        ASSERT_TRUE(QDir().rename("away", "paramfiles"));
+        edit(task->GetAlgorithm(5));
+        Saved();
+        EXPECT_EQ(LevelOf(Loaded()->GetAlgorithm(5)->GetParamValue("t10").value<cv::Mat>()),
+                  stays ? 7 : -1)
+            << what;
+    }
+}
+
+TEST_F(TaskFile, AnEmptyMatrixFromAnotherTasksExportDoesNotNameThatTasksFile) {
+    Saved();
+    task = NewTask();
+    ASSERT_TRUE(task->LoadFile("task.json"));
+    EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'2_1_5_11_in.wsf'}"));
+}
+
 TEST_F(TaskFile, AMatrixPathCannotLeadOutOfItsFolder) {
     QDir().mkdir("paramfiles");
     ASSERT_TRUE(storage::WriteImage("victim.bmp", Grey(1)));
@@ -319,6 +410,39 @@ TEST_F(TaskFile, TuningOutlastsAnUnreadableMatrixAndADeclarationThatThrows) {
     IDetectorAlgorithm* restored = Loaded()->GetAlgorithm(6);
     EXPECT_TRUE(restored->GetParam("user")->lock);
     EXPECT_EQ(restored->GetParamValue("in"), 42);
+}
+
+TEST_F(TaskFile, WhatABadLoadKeptIsWrittenInOrderUntilItIsDeletedOrDeclared) {
+    const auto savedInputs = [&] {
+        QStringList names;
+        for (const QJsonValue input : Saved()["algoArray"][1]["paramArray"].toArray()) {
+            names.append(input["param_name"].toString());
+        }
+        return names.join(' ');
+    };
+    const RK_DETECTOR_PARAM extra("extra");
+    NewOwnAlgorithm(task, 6, "b")->AddParam(&extra, true);
+    algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    Saved();
+    Write("paramfiles/1_1_5_11_in.wsf", "unreadable for now");
+    Write("licence expired", "");
+    task = Loaded();
+    IDetectorAlgorithm* own = task->GetAlgorithm(6);
+    EXPECT_EQ(savedInputs(), "any extra in user");
+
+    own->DeleteParam(own->GetParam("in")->id);
+    EXPECT_EQ(savedInputs(), "any extra user");
+    EXPECT_FALSE(own->InitParams());
+    EXPECT_EQ(savedInputs(), "any extra in user");
+    QFile::remove("licence expired");
+    EXPECT_TRUE(own->InitParams());
+    EXPECT_EQ(savedInputs(), "any in user");
+
+    algorithm = task->GetAlgorithm(5);
+    const RK_DETECTOR_PARAM matrix = *algorithm->GetParam("t10");
+    algorithm->DeleteParam(matrix.id);
+    algorithm->AddParam(&matrix, true);
+    EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'1_1_5_29_in.wsf'}"));
 }
 
 }  // namespace

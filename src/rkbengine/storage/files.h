@@ -1,12 +1,13 @@
 // Whole files in and out. All writing but that of the settings goes through WriteWhole.
+//
+// Nothing here takes what could not be read for what is not there.
 
 #pragma once
 
 #include <QByteArray>
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QString>
+#include <QStringList>
 #include <opencv2/imgcodecs.hpp>
 #include <optional>
 
@@ -19,11 +20,14 @@ enum class LineEnds { Unchanged, Native };
 [[nodiscard]] bool WriteWhole(const QString& path, const QByteArray& content,
                               LineEnds lineEnds = LineEnds::Unchanged);
 
-/// Nothing unless `path` is a plain file that could be read to its end.
-std::optional<QByteArray> ReadWhole(const QString& path);
+/// Nothing unless `path` is a plain file that could be read to its end. `reason` then says why.
+std::optional<QByteArray> ReadWhole(const QString& path, QString* reason = nullptr);
 
 /// As ReadWhole, but a missing file counts as empty, and is created so if its folder exists.
-std::optional<QByteArray> ReadOrCreate(const QString& path);
+std::optional<QByteArray> ReadOrCreate(const QString& path, QString* reason = nullptr);
+
+/// True if `from` is missing, or was copied whole.
+[[nodiscard]] bool CopyIfPresent(const QString& from, const QString& to);
 
 /// Writes indented text with the platform's line ends.
 [[nodiscard]] bool WriteJsonObject(const QString& path, const QJsonObject& object);
@@ -31,8 +35,16 @@ std::optional<QByteArray> ReadOrCreate(const QString& path);
 /// Nothing unless the file holds a JSON object.
 std::optional<QJsonObject> ReadJsonObject(const QString& path);
 
-/// Writes a BMP, whatever the file's suffix. False too for a matrix that BMP cannot hold.
+/// An empty object if the file is missing or holds no JSON object. Nothing if it cannot be read.
+std::optional<QJsonObject> ReadJsonObjectOrEmpty(const QString& path);
+
+/// Writes a BMP, whatever the file's suffix. That clips deeper values to 8 bits and drops a fourth
+/// channel. False too for an empty matrix, or one of two channels or more than four.
 [[nodiscard]] bool WriteImage(const QString& path, const cv::Mat& image);
+
+/// The content of a file from which ReadImage gives exactly `matrix`: BMP for 8-bit grey and BGR,
+/// else uncompressed TIFF. Empty if the matrix is, or if neither format holds it.
+QByteArray EncodeMatrix(const cv::Mat& matrix);
 
 /// An empty matrix if the file is missing or damaged.
 cv::Mat ReadImage(const QString& path, cv::ImreadModes mode = cv::IMREAD_UNCHANGED);
@@ -43,14 +55,20 @@ cv::Mat ReadImage(const QString& path, cv::ImreadModes mode = cv::IMREAD_UNCHANG
 /// Gives a file or a folder a new name in one step. False if that name is taken.
 [[nodiscard]] bool Rename(const QString& from, const QString& to);
 
+/// True only if it is certain that nothing is at `path`.
+bool IsMissing(const QString& path);
+
 /// True if no file is left at `path`.
 bool RemoveIfPresent(const QString& path);
 
-/// Whether both paths lead to one existing file or folder, as different spellings can on Windows.
-bool IsSameFile(const QString& a, const QString& b);
+/// The names in a folder, with hidden ones and without links, in the order of loading: smallest
+/// first, then by descending name.
+struct Listing {
+    QStringList folders;
+    QStringList files;
+};
 
-/// The names of the `kind`, such as QDir::Files, in `folder`, with hidden ones and without
-/// links, in the order of loading: smallest first, then by descending name.
-QStringList ListFolder(const QString& folder, QDir::Filter kind);
+/// Nothing unless `folder` could be listed whole.
+std::optional<Listing> ListFolder(const QString& folder);
 
 }  // namespace storage

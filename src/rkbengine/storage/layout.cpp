@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/paths.h"
 
@@ -45,6 +46,10 @@ QString DeviceListFile() {
 
 QString SolutionHeaderFile(const QString& folder) {
     return folder + '/' + kSolutionHeaderName;
+}
+
+bool IsTaskFile(const QString& fileName) {
+    return fileName != kSolutionHeaderName && fileName.endsWith(".json", Qt::CaseInsensitive);
 }
 
 QString EscapeName(const QString& name) {
@@ -96,8 +101,21 @@ QString ListMatrixFile(int paramId) {
     return BmpIn(ParamFilesFolder(), QString::number(paramId));
 }
 
-QString MatrixFileName(int solutionId, int taskId, int algorithmId, int paramId) {
-    return QString("%1_%2_%3_%4_in.wsf").arg(solutionId).arg(taskId).arg(algorithmId).arg(paramId);
+QString MatrixFilePrefix(int solutionId, int taskId, int algorithmId) {
+    return QString("%1_%2_%3_").arg(solutionId).arg(taskId).arg(algorithmId);
+}
+
+QString MatrixFileName(const QString& prefix, int paramId) {
+    return prefix + QString::number(paramId) + "_in.wsf";
+}
+
+std::optional<TaskIds> TaskOfPixelFile(const QString& path) {
+    const QRegularExpression pattern(R"(/(-?\d+)_(-?\d+)(\.bmp|(_-?\d+){2}_in\.wsf)$)");
+    const QRegularExpressionMatch match = pattern.match(path);
+    const TaskIds ids(match.captured(1).toInt(), match.captured(2).toInt());
+    const bool isImage = path == TaskImageFile(ids.first, ids.second);
+    const bool isMatrix = match.hasMatch() && path.endsWith(".wsf");
+    return isImage || isMatrix ? std::optional(ids) : std::nullopt;
 }
 
 std::optional<QString> ParamFile(const QString& fileName) {

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,9 @@ QString DeviceListFile();
 /// The header's name in a solution's folder.
 constexpr char kSolutionHeaderName[] = "info.json";
 QString SolutionHeaderFile(const QString& folder);
+
+/// Whether a load takes a file of this name in a solution's folder for a task.
+bool IsTaskFile(const QString& fileName);
 
 /// `name` with %XX in place of each character that a file name cannot hold on some platform.
 QString EscapeName(const QString& name);
@@ -47,8 +51,17 @@ QString SharedImageFile(int groupId, const QString& paramName);
 QString ListImageFile(int paramId);
 QString ListMatrixFile(int paramId);
 
+/// How the names of the files begin that hold an algorithm's matrix inputs.
+QString MatrixFilePrefix(int solutionId, int taskId, int algorithmId);
+
 /// The name, without a folder, of the file that holds a matrix input.
-QString MatrixFileName(int solutionId, int taskId, int algorithmId, int paramId);
+QString MatrixFileName(const QString& prefix, int paramId);
+
+/// A solution's id and a task's.
+using TaskIds = QPair<int, int>;
+
+/// The task that an image or a matrix file is named for; nothing for any other file.
+std::optional<TaskIds> TaskOfPixelFile(const QString& path);
 
 /// The path of `fileName` in "paramfiles"; nothing unless it is a plain file name.
 std::optional<QString> ParamFile(const QString& fileName);
