@@ -1,12 +1,14 @@
 #include "algorithm.h"
 
 #include "collections.h"
+#include "ownedtext.h"
 
 namespace {
 
 bool Assign(RK_DETECTOR_PARAM* param, const QVariant& value) {
     if (param) {
         param->value = value;
+        MakeOwned(param->value);
     }
     return param != nullptr;
 }
@@ -27,6 +29,12 @@ bool CDetectorAlgorithm::Init(IDetectorTask* task, IAlgorithmShare* share,
     m_Share = share;
     m_LibMgr = libMgr;
     return true;
+}
+
+void CDetectorAlgorithm::SetID(int id) {
+    if (std::exchange(m_Id, id) != id && m_OnIdChanged) {
+        m_OnIdChanged();
+    }
 }
 
 bool CDetectorAlgorithm::SetAlgorithmInfo(const RK_DETECTOR_ALGORITHM_INFO* info) {
@@ -106,6 +114,7 @@ bool CDetectorAlgorithm::SetOutParamValue(QString name, QVariant value) {
         value = value.value<QImage>();
     }
     output->value = std::move(value);
+    MakeOwned(output->value);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QReadWriteLock>
+#include <functional>
 
 #include "keptparams.h"
 #include "paramtable.h"
@@ -23,7 +24,8 @@ public:
 
     /// False without a task. The services may be null.
     bool Init(IDetectorTask* task, IAlgorithmShare* share, IAlgorithmLibMgr* libMgr);
-    void SetID(int id) { m_Id = id; }
+    void SetID(int id);
+    void OnIdChanged(std::function<void()> callback) { m_OnIdChanged = std::move(callback); }
     int GetID() final { return m_Id; }
     void Release() override { delete this; }
 
@@ -150,6 +152,7 @@ private:
     platform::DeferredUnload m_DeferredUnload;
 
     int m_Id = RK_NO_ID;
+    std::function<void()> m_OnIdChanged;
     RK_DETECTOR_ALGORITHM_INFO m_Info;
     ParamTable m_Inputs{ParamTable::Side::Inputs};
     ParamTable m_Outputs{ParamTable::Side::Outputs};

@@ -133,7 +133,7 @@ RK_DETECTOR_ALGORITHM_INFO CDetectorAlgorithm::InfoFromJson(const QJsonObject& o
 }
 
 bool CDetectorAlgorithm::LoadFromJson(const QJsonObject& object) {
-    m_Id = object["algo_id"_key].toInt();
+    SetID(object["algo_id"_key].toInt());
     BindPluginOfInfo();
     if (!m_DeclaredByLoad) {
         const bool declared = DeclareParams();

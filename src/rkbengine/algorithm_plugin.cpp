@@ -1,5 +1,6 @@
 #include "algorithm.h"
 #include "collections.h"
+#include "ownedtext.h"
 #include "platform/paths.h"
 #include "storage/layout.h"
 
@@ -50,11 +51,19 @@ bool CDetectorAlgorithm::InitParams() {
 }
 
 bool CDetectorAlgorithm::DeclareParams() {
+    bool declared = true;
     if (m_Plugin.HasObject()) {
-        return m_Plugin.Call(&IAlgorithmPlugin::InitParams, m_Task, this);
+        declared = m_Plugin.Call(&IAlgorithmPlugin::InitParams, m_Task, this);
+    } else if (IAlgorithmLib* library = Library()) {
+        declared = library->InitParams(m_Task, this);
     }
-    IAlgorithmLib* library = Library();
-    return !library || library->InitParams(m_Task, this);
+    // A library has no other way to describe a parameter than to write into its record.
+    for (const ParamTable* table : {&m_Inputs, &m_Outputs}) {
+        for (const auto& [key, param] : *table) {
+            MakeOwned(*param);
+        }
+    }
+    return declared;
 }
 
 bool CDetectorAlgorithm::Copy(IDetectorAlgorithm* source, bool copyId) {
@@ -62,7 +71,7 @@ bool CDetectorAlgorithm::Copy(IDetectorAlgorithm* source, bool copyId) {
         return false;
     }
     if (copyId) {
-        m_Id = source->GetID();
+        SetID(source->GetID());
     }
     if (!SetAlgorithmInfo(source->GetAlgorithmInfo())) {
         return false;
@@ -142,4 +151,5 @@ void CDetectorAlgorithm::RestoreUserValue(const QString& name, QVariant& value) 
     } else if (IAlgorithmLib* library = Library()) {
         library->LoadUserParam(m_Task, this, name, value);
     }
+    MakeOwned(value);
 }

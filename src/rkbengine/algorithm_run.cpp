@@ -37,7 +37,8 @@ bool CDetectorAlgorithm::Run(RunMode mode, const QMessageLogger& log) {
         log.debug(m_Plugin.HasObject() ? "running old version" : "running new version");
         DoWork();
     } else {
-        m_Executed = DoWork();
+        // Without code it would be visited along every path of links, and those can be millions.
+        m_Executed = DoWork() || (m_Task && m_Task->IsExecuting());
     }
     m_ExecTime = stopwatch.Milliseconds();
     log.debug("algo name:%s, algo exec time: %.4f", qPrintable(m_Info.name), m_ExecTime);
@@ -90,6 +91,9 @@ bool CDetectorAlgorithm::DoWork() {
 }
 
 bool CDetectorAlgorithm::UpdateRoi() {
+    if (!m_Inputs.Find(kReference)) {
+        return false;  // As for most algorithms, which are spared the lock.
+    }
     const RK_DETECTOR_PARAM* reference = GetParam(kReference);
     const RK_DETECTOR_PARAM* relative = reference ? GetParam(kRelativeRoi) : nullptr;
     const RK_DETECTOR_PARAM* taught = relative ? GetParam(kTaughtRoi) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ownedtext.h"
 #include "storage/files.h"
 #include "storage/jsonvalues.h"
 #include "storage/layout.h"
@@ -27,6 +28,7 @@ RK_DETECTOR_PARAM* CAlgorithmShare::AddParam(RK_DETECTOR_PARAM* param, int group
         return nullptr;
     }
     auto record = std::make_unique<RK_DETECTOR_PARAM>(param->name, param->type, param->value);
+    MakeOwned(*record);
     return m_Groups[groupId].emplace_back(std::move(record)).get();
 }
 

@@ -44,17 +44,22 @@ auto* FindById(const Entries& entries, int id) {
     return found == entries.end() ? nullptr : ObjectOf(*found);
 }
 
-/// Destroys the first object with the id; false if there is none.
+/// Takes the first object with the id out of the list; an empty entry if there is none.
+template <typename Entries>
+auto TakeById(Entries& entries, int id) {
+    typename Entries::value_type taken;
+    if (const auto found = PositionOfId(entries, id); found != entries.end()) {
+        taken = std::move(*found);
+        entries.erase(found);
+    }
+    return taken;
+}
+
+/// Destroys the first object with the id; false if there is none. A plug-in's destructor may look
+/// at the list, which is whole again by then.
 template <typename Entries>
 bool EraseById(Entries& entries, int id) {
-    const auto found = PositionOfId(entries, id);
-    if (found == entries.end()) {
-        return false;
-    }
-    // A plug-in's destructor may look at the list, which must be whole again by then.
-    const auto doomed = std::move(*found);
-    entries.erase(found);
-    return true;
+    return ObjectOf(TakeById(entries, id)) != nullptr;
 }
 
 /// Empties the list, then destroys its objects from the first to the last.

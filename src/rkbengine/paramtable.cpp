@@ -1,6 +1,7 @@
 #include "paramtable.h"
 
 #include "collections.h"
+#include "ownedtext.h"
 
 RK_DETECTOR_PARAM* ParamTable::Find(const QString& name) const {
     const auto found = m_Records.find(name);
@@ -27,6 +28,7 @@ RK_DETECTOR_PARAM* ParamTable::Add(const RK_DETECTOR_PARAM* param, bool create) 
 RK_DETECTOR_PARAM* ParamTable::AddCopy(const RK_DETECTOR_PARAM& param) {
     auto record = std::make_unique<RK_DETECTOR_PARAM>(param);
     record->property.clear();
+    MakeOwned(*record);
 
     auto& slot = m_Records[record->name];
     if (slot) {
@@ -70,6 +72,7 @@ RK_DETECTOR_PARAM* ParamTable::Update(const RK_DETECTOR_PARAM& param) const {
     record->linkAlgoID = param.linkAlgoID;
     record->linkParamID = param.linkParamID;
     record->value = param.value;
+    MakeOwned(record->value);
     record->save = param.save;
     if (m_Side == Side::Inputs) {
         record->lock = param.lock;

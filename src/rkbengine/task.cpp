@@ -12,6 +12,7 @@ CDetectorTask::~CDetectorTask() {
 void CDetectorTask::ReleaseAll() {
     m_Info.image.release();
     DestroyInOrder(m_Rois);
+    m_AlgorithmsById.clear();
     DestroyInOrder(m_Algorithms);
 }
 
@@ -69,16 +70,30 @@ CDetectorAlgorithm* CDetectorTask::CreateAlgorithm(const RK_DETECTOR_ALGORITHM_I
     }
     NextId(m_AlgorithmsCreated);
     algorithm->SetID(info->id);
-    return m_Algorithms.emplace_back(std::move(algorithm)).get();
+    algorithm->OnIdChanged([this] { IndexAlgorithms(); });
+    CDetectorAlgorithm* created = m_Algorithms.emplace_back(std::move(algorithm)).get();
+    if (!GetAlgorithm(info->id)) {
+        m_AlgorithmsById.insert(info->id, created);
+    }
+    return created;
+}
+
+void CDetectorTask::IndexAlgorithms() {
+    m_AlgorithmsById.clear();
+    for (auto algorithm = m_Algorithms.rbegin(); algorithm != m_Algorithms.rend(); ++algorithm) {
+        m_AlgorithmsById.insert((*algorithm)->GetID(), algorithm->get());
+    }
 }
 
 bool CDetectorTask::DeleteAlgorithm(int id) {
     if (id == m_RunAlgorithmId) {
         m_RunAlgorithmId = RK_NO_ID;
     }
-    if (!EraseById(m_Algorithms, id)) {
+    const auto doomed = TakeById(m_Algorithms, id);
+    if (!doomed) {
         return false;
     }
+    IndexAlgorithms();
     for (const auto& algorithm : m_Algorithms) {
         for (const auto& [key, input] : algorithm->Inputs()) {
             if (input->linkAlgoID == id) {
@@ -88,10 +103,6 @@ bool CDetectorTask::DeleteAlgorithm(int id) {
         }
     }
     return true;
-}
-
-CDetectorAlgorithm* CDetectorTask::GetAlgorithm(int id) {
-    return FindById(m_Algorithms, id);
 }
 
 int CDetectorTask::GetAlgorithms(IDetectorAlgorithm** buffer, int size) {

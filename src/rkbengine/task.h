@@ -2,6 +2,7 @@
 
 #include <rkbengine/itask.h>
 
+#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     CDetectorAlgorithm* CreateAlgorithm(const RK_DETECTOR_ALGORITHM_INFO* info,
                                         bool reserved) override;
     bool DeleteAlgorithm(int id) override;
-    CDetectorAlgorithm* GetAlgorithm(int id) override;
+    CDetectorAlgorithm* GetAlgorithm(int id) override { return m_AlgorithmsById.value(id); }
     int GetAlgorithms(IDetectorAlgorithm** buffer, int size) override;
     int GetAlgoBaseID() override { return m_AlgorithmsCreated; }
     bool SetRunAlgorithm(int id) override;
@@ -86,6 +87,7 @@ public:
     void PathRenamed(const QString& from, const QString& to);
 
 private:
+    void IndexAlgorithms();
     bool SaveImage();
     void ReadImage();
 
@@ -99,6 +101,8 @@ private:
     std::vector<std::unique_ptr<CDetectorROI>> m_Rois;
     int m_LastRoiId = 0;
     std::vector<std::unique_ptr<CDetectorAlgorithm>> m_Algorithms;
+    /// The first with each id. A run looks one up for every link.
+    QHash<int, CDetectorAlgorithm*> m_AlgorithmsById;
     int m_AlgorithmsCreated = 0;
     int m_RunAlgorithmId = RK_NO_ID;
 

@@ -1,11 +1,12 @@
 // A working plug-in, built once as a library and once as an algorithm's own.
 //
-// Its names and values are QStringLiterals on purpose: they live in this file, so the engine
-// crashes if it touches one after unloading it. Every call for an algorithm named "throws" throws.
+// Its names and values are literals on purpose: they live in this file, so the engine crashes if it
+// touches one after unloading it. Every call for an algorithm named "throws" throws.
 
 #include <rkbengine/ialgorithmplugin.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -15,6 +16,18 @@ void Enter(IDetectorAlgorithm* algorithm) {
     }
 }
 
+/// Hands a literal to each operation that takes a text, besides those that Add and InitParams use.
+void SpreadLiterals(IDetectorAlgorithm* algorithm) {
+    const QString literal = QStringLiteral("literal");
+    RK_DETECTOR_PARAM param(literal, RK_PARAM_STRING, literal, literal);
+    algorithm->GetAlgorithmShare()->AddParam(&param, 1);
+    algorithm->AddParam(&param, true);
+    algorithm->AddParam(&param, false);
+    algorithm->SetOutParamValue(literal, literal);
+    algorithm->SetParamValue("any", literal);
+    algorithm->SetParamValue(algorithm->GetParam("in")->id, QStringLiteral(""));
+}
+
 /// Also reports what it sees, for the tests to find in the log.
 bool Add(IDetectorTask* task, IDetectorAlgorithm* algorithm) {
     Enter(algorithm);
@@ -22,6 +35,12 @@ bool Add(IDetectorTask* task, IDetectorAlgorithm* algorithm) {
           task->IsExecuting() ? "" : " alone");
     const unsigned sum = algorithm->GetParamValue("in").toUInt() + 1;
     algorithm->SetOutParamValue("out", static_cast<int>(sum));
+    if (algorithm->GetAlgorithmInfo()->name == "spreads") {
+        SpreadLiterals(algorithm);
+    }
+    if (algorithm->GetAlgorithmInfo()->name == "bytes") {
+        return algorithm->SetOutParamValue("text", QByteArrayLiteral("still in the plug-in"));
+    }
     return algorithm->SetOutParamValue("text", QStringLiteral("made in the plug-in"));
 }
 
@@ -102,7 +121,7 @@ public:
     bool LoadUserParam(IDetectorTask*, IDetectorAlgorithm* algorithm, const QString& name,
                        QVariant& value) override {
         Enter(algorithm);
-        value = KIND " restored " + name;
+        value = name == "user" ? QStringLiteral(KIND " restored user") : KIND " restored " + name;
         return true;
     }
 
@@ -124,5 +143,7 @@ RK_PLUGIN_ENTRY void RkAlgoNewInstance(IAlgorithmPlugin** plugin) {
     qRegisterMetaType<QList<double>>();
     qRegisterMetaType<RK_DETECTOR_ROI_DATA>();
     qRegisterMetaType<QList<RK_DETECTOR_TASK_OUT_PARAM>>();
+    // Unless it is told not to, GCC makes this a symbol that keeps the file mapped for good.
+    [[maybe_unused]] const void* volatile unique = &std::ignore;
     *plugin = new Plugin;
 }

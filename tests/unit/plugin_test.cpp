@@ -114,22 +114,44 @@ TEST_F(Plugins, TeardownUnloadsOnlyAfterEveryValueIsGone) {
     IDetectorSolution* solution = NewSolution("S");
     const auto spreadValues = [&] {
         IDetectorTask* task = NewTask(solution, "T");
-        NewOwnAlgorithm(task, 1, "source");
-        Link(NewAlgorithm(task, 2, "holder"), "any", 1, kTextId);
+        NewOwnAlgorithm(task, 1, "bytes");
+        Link(NewAlgorithm(task, 2, "bytes"), "any", 1, kTextId);
         task->Exec();
         task->GetTaskInfo()->property = task->GetAlgorithm(2)->GetParamValue("any");
         return task->GetTaskInfo()->property;
     };
-    EXPECT_EQ(spreadValues(), "made in the plug-in");
+    EXPECT_EQ(spreadValues(), QByteArray("still in the plug-in"));
     solution->DeleteTask("T");
     EXPECT_FALSE(IsMapped("sound_own"));
 
     spreadValues();
-    share->AddParam(solution->GetTask("T")->GetAlgorithm(2)->GetParam("user"), 1);
+    share->AddParam(solution->GetTask("T")->GetAlgorithm(2)->GetOutParam("text"), 1);
     TakeLog();
     Stop();
     EXPECT_THAT(TakeLog(), ElementsAre("I destroyed library", "I destroyed own"));
     EXPECT_FALSE(IsMapped("sound_own") || IsMapped("sound_library"));
+}
+
+TEST_F(Plugins, TextsOutliveTheFileThatTheyCameFrom) {
+    IDetectorTask* task = NewTask();
+    IDetectorAlgorithm* own = NewOwnAlgorithm(task, 1, "spreads");
+    NewOwnAlgorithm(task, 2, "deleted");
+    IDetectorAlgorithm* viaLibrary = NewAlgorithm(task, 3, "spreads");
+    IDetectorAlgorithm* holder = NewAlgorithm(task, 4, "holder");
+    Link(holder, "any", 2, kTextId);
+    task->Exec();
+    task->GetSolution()->LoadUserParams();
+
+    task->DeleteAlgorithm(2);
+    own->LoadAlgoLib("replaced by none");
+    libs->RemoveLib("lib");
+    ASSERT_FALSE(IsMapped("sound_own") || IsMapped("sound_library"));
+
+    EXPECT_TRUE(engine->Save());
+    EXPECT_EQ(holder->GetParamValue("any"), "made in the plug-in");
+    EXPECT_EQ(own->GetParamValue("user"), "own restored user");
+    EXPECT_EQ(viaLibrary->GetOutParamValue("literal"), "literal");
+    EXPECT_EQ(share->GetParam("literal", 1)->value, "literal");
 }
 
 TEST_F(Plugins, AnExceptionIsLoggedAndTakenAsFalse) {

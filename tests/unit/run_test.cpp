@@ -88,9 +88,25 @@ TEST_F(Running, AFailingOrMissingFunctionDoesNotStopTheRun) {
     Link(c, "any", 1);
     Link(c, "in", 2);
     EXPECT_TRUE(task->Exec());
-    EXPECT_THAT(TakeLog().replaceInStrings(QRegularExpression(R"(, \w+ exec time: \d+\.\d+$)"), ""),
-                ElementsAre("D algo name:a", "D algo name:b", "D algo name:b", "I ran c",
-                            "D algo name:c", "D task name:T"));
+    EXPECT_THAT(
+        TakeLog().replaceInStrings(QRegularExpression(R"(, \w+ exec time: \d+\.\d+$)"), ""),
+        ElementsAre("D algo name:a", "D algo name:b", "I ran c", "D algo name:c", "D task name:T"));
+}
+
+TEST_F(Running, AnAlgorithmWithoutCodeIsVisitedOncePerRun) {
+    constexpr int kLast = 12;
+    for (int id = 4; id <= kLast; ++id) {
+        IDetectorAlgorithm* next = NewAlgorithm(task, id, "next");
+        Link(next, "in", id - 1);
+        Link(next, "any", id - 1);
+    }
+    libs->RemoveLib("lib");
+    EXPECT_TRUE(a->ExecOnce() && a->ExecOnce());
+    EXPECT_EQ(TakeLog("^D algo name:a,").size(), 2) << "outside a run, it never counts as run";
+    for (int run = 0; run < 2; ++run) {
+        task->Exec();
+        EXPECT_EQ(TakeLog("^D algo name").size(), kLast);
+    }
 }
 
 TEST_F(Running, ACycleStopsItselfAndWhatFollowsItUntilItIsBroken) {

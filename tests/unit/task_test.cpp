@@ -22,6 +22,21 @@ TEST_F(Tasks, RoisCountTheirIdsAndAlgorithmsBringTheirOwn) {
     EXPECT_EQ(task->GetAlgoBaseID(), 2);
 }
 
+TEST_F(Tasks, ALookupGivesTheFirstAlgorithmThatHasTheIdNow) {
+    IDetectorTask* task = NewTask();
+    IDetectorAlgorithm* first = NewAlgorithm(task, 1, "a");
+    IDetectorAlgorithm* second = NewAlgorithm(task, 1, "b");
+    IDetectorAlgorithm* third = NewAlgorithm(task, 3, "c");
+    first->Copy(third, true);
+    EXPECT_EQ(task->GetAlgorithm(3), first);
+    EXPECT_EQ(task->GetAlgorithm(1), second);
+
+    task->DeleteAlgorithm(3);
+    task->DeleteAlgorithm(1);
+    EXPECT_EQ(task->GetAlgorithm(3), third);
+    EXPECT_EQ(task->GetAlgorithm(1), nullptr);
+}
+
 TEST_F(Tasks, DeletingAnAlgorithmUnlinksWhatItFedAndClearsItsMark) {
     IDetectorTask* task = NewTask();
     NewAlgorithm(task, 5, "doomed");
