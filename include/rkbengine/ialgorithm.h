@@ -60,6 +60,8 @@ public:
     /// Unloads the algorithm's own plug-in, then binds the one at `path`, given without ".dll" or
     /// ".so", or else the one of that file name in "algorithmLib". The parameters stay. False, with
     /// no plug-in bound, if there is no such file, it does not load or it makes no object.
+    ///
+    /// The info's `path` is not set, and without that a later load may not find the plug-in.
     virtual bool LoadAlgoLib(QString path) = 0;
 
     /// Destroys every parameter and has the algorithm's own plug-in, or else its library, declare
@@ -87,8 +89,8 @@ public:
     virtual bool SetParamsJson(QJsonArray array) = 0;
     /// The inputs as JSON text: names, types, descriptions, and values of scalars, ROIs and
     /// matrices. Pixels go to "images" and "paramfiles", in files named by the parameter's id
-    /// alone, which another algorithm's list may overwrite. Empty if there are no inputs, and also
-    /// if such a file could not be written.
+    /// alone, which another algorithm's list may overwrite, and as 8-bit BMP. Empty if there are no
+    /// inputs, and also if such a file could not be written.
     virtual QByteArray GetParamsJson() = 0;
     /// As SetParamsJson, but the ids count on, descriptions are dropped and matrices read as BGR.
     virtual bool SetOutParamsJson(QJsonArray array) = 0;
@@ -124,7 +126,8 @@ public:
     /// "relative_roi" and empties it. A run through an algorithm's own plug-in does none of this.
     virtual QPolygonF GetRoiPolygon() = 0;
 
-    /// A task's run neither runs a disabled algorithm nor feeds inputs from it.
+    /// A task's run neither runs a disabled algorithm nor feeds inputs from it. Those keep their
+    /// last value, and a save stores that.
     virtual void SetExecEnabled(bool enabled) = 0;
     virtual bool IsExecEnabled() = 0;
 
@@ -134,8 +137,8 @@ public:
     virtual bool Copy(IDetectorAlgorithm* source, bool copyId) = 0;
 
     /// As Exec, but passes over disabled sources, and does nothing if the algorithm has already run
-    /// this way since its task's last run ended. One without code to call never counts as having
-    /// run.
+    /// this way since its task's last run ended. One without code to call counts as having run only
+    /// within a run of its task.
     virtual bool ExecOnce() = 0;
 
     /// IAlgorithmPlugin::CallAlgoLib of the algorithm's library. False if it has none.

@@ -20,10 +20,13 @@
 /// An exception that leaves one of these operations, or a registered function, is logged and taken
 /// as false. The destructor must neither throw nor call the engine.
 ///
-/// The file can be unloaded while the process lives. What a plug-in hands over must then be gone,
-/// or must not point into the file as a QStringLiteral does. A type that a plug-in is the first to
-/// put into a QVariant stays broken for good after that. Safe are Qt's built-in types, those of
-/// rkbdefine.h, and a QList or QVector of int, bool, float, double, QString or QPointF.
+/// The file can be unloaded while the process lives, by a plain ReLoad too. What a plug-in hands
+/// over must then be gone, or must not point into the file as a QStringLiteral does. Only a
+/// parameter's name, description and QString value are copied, when an operation takes them.
+///
+/// A type that a plug-in is the first to put into a QVariant stays broken for good once the file is
+/// unloaded. Safe are Qt's built-in types, those of rkbdefine.h, and a QList or QVector of int,
+/// bool, float, double, QString or QPointF.
 class IAlgorithmPlugin {
 public:
     /// The engine deletes the object before it unloads the file.

@@ -17,8 +17,13 @@ public:
     /// null `info`.
     virtual IDetectorTask* CreateTask(const RK_DETECTOR_TASK_INFO* info, bool reserved = false) = 0;
 
-    /// Destroys the task, drops its keys and calls its DeleteFiles at once, without waiting for a
-    /// save. False for an unknown name.
+    /// Destroys the task, drops its keys and removes its files at once, without waiting for a save.
+    /// False for an unknown name.
+    ///
+    /// The task file goes first. For a solution that is stored in "solutions" that is its file
+    /// there, and none elsewhere. For any other it is the file that the task was last saved to or
+    /// loaded from, even an export. Then go the image, the matrices and the files given to AddFile,
+    /// except what another solution or task stores.
     virtual bool DeleteTask(QString name) = 0;
     /// The same by id, except that an unknown id gives true.
     virtual bool DeleteTask(int id) = 0;
@@ -36,7 +41,7 @@ public:
     virtual bool SetSolutionInfo(const RK_DETECTOR_SOLUTION_INFO* info) = 0;
     /// The solution's own record, to read or change in place.
     virtual RK_DETECTOR_SOLUTION_INFO* GetSolutionInfo() = 0;
-    /// From the manager's counter, or as stored.
+    /// From the manager's counter, or as stored. IDetectorSolutionMgr::Save may change an import's.
     virtual int GetID() = 0;
 
     /// Destroys a clone. Never call it on a solution that the manager holds.
@@ -76,9 +81,13 @@ public:
     virtual bool Reserved3(int, int) = 0;
 
     /// Writes "info.json" and the tasks that are registered under `taskNames` into `folder`, whose
-    /// parent must exist. Each replaces any task file there that holds its id. Unknown names are
-    /// passed over. False if a file could not be written, or a task has taken another's id; the
-    /// others are written all the same.
+    /// parent must exist. Each replaces the file of its name, and one that this solution is known
+    /// to have stored it in under a former name. Unknown names are passed over. False if a file
+    /// could not be read or written, or a task has taken another's id; the others are written all
+    /// the same.
+    ///
+    /// The folder gets no pixels. Those are written to the live "images" and "paramfiles", so an
+    /// export is no backup without these two.
     virtual bool SaveFileEx(const QString& folder, QStringList taskNames) = 0;
     /// The same for every task. It then REMOVES the files in `folder` that belong to no task, so
     /// give it a folder of its own.
@@ -88,8 +97,8 @@ public:
     /// False if the header or a task does not load; what was read until then stays.
     virtual bool LoadFileEx(const QString& folder) = 0;
 
-    /// Writes the solution as one file, whole or not at all. Task images are not written, and
-    /// matrices go to "paramfiles" as ever.
+    /// Writes the solution as one file, whole or not at all. It holds no pixels: task images are
+    /// not written, and matrices go to the live "paramfiles".
     virtual bool SaveFile(const QString& path) = 0;
     /// Takes the id and the info from such a file and adds its tasks. False, with nothing changed,
     /// if the file does not hold a JSON object.

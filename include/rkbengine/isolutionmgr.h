@@ -19,6 +19,8 @@ public:
 
     /// Destroys the solution; its folder goes with the next save. If `id` is the run solution's,
     /// none is left, and the sinks are not told. False if no solution has the id.
+    ///
+    /// Its images stay, and a new solution that takes its id after a load can inherit them.
     virtual bool DeleteSolution(int id) = 0;
 
     /// The first solution with the id, or null. While there is exactly one solution, that one is
@@ -32,10 +34,14 @@ public:
     /// RK_SOLUTION_UNSAVED, and removes the folders in "solutions" that belong to no solution,
     /// except those that failed to load. False if a solution could not be written whole; the others
     /// are saved all the same. Of solutions with one id and name, the last overwrites the others.
+    ///
+    /// Images and matrices are named by ids. So a solution whose id an earlier one of another name
+    /// has, as an import may, gets a new id, with a warning. It is written first, and the earlier
+    /// one is not written until that has succeeded.
     virtual bool Save() = 0;
 
     /// As Save, but writes only the tasks that are registered under `taskNames`. A solution that
-    /// came from a single file is written whole the first time.
+    /// came from a single file, or has got a new id, is written whole the first time.
     virtual bool SaveByNames(QStringList taskNames) = 0;
 
     /// Adds the stored solutions to those held, so a second call adds them again. Always true: a

@@ -13,7 +13,7 @@ public:
     virtual ~IDetectorSystemInfo() = default;
 
     /// The value reaches the file from Qt's event loop, or at the latest when the engine is
-    /// deleted. A failure to write it is not reported.
+    /// deleted. That loop may run on another thread. A failure to write the value is not reported.
     virtual void SetValue(const QString& key, const QVariant& value) = 0;
     /// A value that was read from the file comes back as text.
     virtual QVariant GetValue(const QString& key, const QVariant& defaultValue) = 0;

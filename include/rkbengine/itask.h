@@ -27,7 +27,7 @@ public:
     virtual IDetectorAlgorithm* CreateAlgorithm(const RK_DETECTOR_ALGORITHM_INFO* info,
                                                 bool reserved = false) = 0;
     /// Destroys the first algorithm with the id, unloads its own plug-in and unlinks the inputs
-    /// that it fed. False if there is none.
+    /// that it fed, which keep their last value. False if there is none.
     virtual bool DeleteAlgorithm(int id) = 0;
     /// The first algorithm with the id, or null.
     virtual IDetectorAlgorithm* GetAlgorithm(int id) = 0;
@@ -67,15 +67,18 @@ public:
     virtual bool Reserved(void*) = 0;
 
     /// Writes the matrices, the image and then the task file, each whole or not at all, and stops
-    /// with false at the first that fails.
+    /// with false at the first that fails. Whatever `path` is, the pixels go to the live
+    /// "paramfiles" and "images". A matrix of a type that cannot be stored exactly fails, unless a
+    /// link feeds its input: that is stored as empty. NaN loads as 0.
     virtual bool SaveFile(const QString& path) = 0;
     /// Takes the id, the info and the image that the file names, and appends its algorithms, which
     /// loads their plug-ins. False if the file does not hold a JSON object.
     virtual bool LoadFile(const QString& path) = 0;
-    /// Removes the image file, the file that the task was last saved to or loaded from, even an
-    /// export, and those given to AddFile. Always true.
+    /// Removes the file that the task was last saved to or loaded from, even an export, and then
+    /// its image, its matrices and the files given to AddFile. Unlike
+    /// IDetectorSolution::DeleteTask, it does not ask who else stores them. Always true.
     virtual bool DeleteFiles() = 0;
-    /// Has DeleteFiles remove `path` too. Not stored. False if the path was added before.
+    /// Has `path` removed with the task. Not stored. False if the path was added before.
     virtual bool AddFile(QString path) = 0;
 
     /// Runs each enabled algorithm once, in list order but sources first. Always true, whatever the

@@ -180,7 +180,7 @@ struct RK_DETECTOR_TASK_INFO {
     QString description;
     QString reservedText;
     QString defaultDir;
-    cv::Mat image;  ///< Stored with the task; its ROI inputs get it when they are loaded.
+    cv::Mat image;  ///< Stored as 8-bit BMP; the ROI inputs get it when they are loaded.
     cv::Mat reservedImage;
     bool run = false;   ///< Stored for the host. It does not keep the task from running.
     QVariant property;  ///< Stored like a parameter's properties if it holds a QVariantMap.
