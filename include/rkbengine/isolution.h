@@ -22,8 +22,9 @@ public:
     ///
     /// The task file goes first. For a solution that is stored in "solutions" that is its file
     /// there, and none elsewhere. For any other it is the file that the task was last saved to or
-    /// loaded from, even an export. Then go the image, the matrices and the files given to AddFile,
-    /// except what another solution or task stores.
+    /// loaded from, even an export, unless that lies in "solutions". Then go the image, the
+    /// matrices and the files given to AddFile, except what another solution or task stores. To
+    /// learn that, it reads every stored task, and it leaves them all if it cannot.
     virtual bool DeleteTask(QString name) = 0;
     /// The same by id, except that an unknown id gives true.
     virtual bool DeleteTask(int id) = 0;
@@ -41,7 +42,8 @@ public:
     virtual bool SetSolutionInfo(const RK_DETECTOR_SOLUTION_INFO* info) = 0;
     /// The solution's own record, to read or change in place.
     virtual RK_DETECTOR_SOLUTION_INFO* GetSolutionInfo() = 0;
-    /// From the manager's counter, or as stored. IDetectorSolutionMgr::Save may change an import's.
+    /// From the manager's counter, or as stored. IDetectorSolutionMgr::Save changes one that is
+    /// shared.
     virtual int GetID() = 0;
 
     /// Destroys a clone. Never call it on a solution that the manager holds.

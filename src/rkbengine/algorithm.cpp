@@ -3,18 +3,6 @@
 #include "collections.h"
 #include "ownedtext.h"
 
-namespace {
-
-bool Assign(RK_DETECTOR_PARAM* param, const QVariant& value) {
-    if (param) {
-        param->value = value;
-        MakeOwned(param->value);
-    }
-    return param != nullptr;
-}
-
-}  // namespace
-
 CDetectorAlgorithm::~CDetectorAlgorithm() {
     m_DeferredUnload.Begin();
     CDetectorAlgorithm::UnloadAlgoLib();
@@ -63,6 +51,16 @@ RK_DETECTOR_PARAM* CDetectorAlgorithm::GetParam(QString name) {
 
 int CDetectorAlgorithm::GetParams(RK_DETECTOR_PARAM** buffer, int size) {
     return FillListing(m_Inputs, buffer, size);
+}
+
+bool CDetectorAlgorithm::Assign(RK_DETECTOR_PARAM* input, const QVariant& value) {
+    if (!input) {
+        return false;
+    }
+    input->value = value;
+    MakeOwned(input->value);
+    m_Kept.ForgetMatrixFileIfSet(*input);
+    return true;
 }
 
 bool CDetectorAlgorithm::SetParamValue(int id, const QVariant& value) {

@@ -121,6 +121,7 @@ private:
     };
 
     bool HasParams() const { return !m_Inputs.empty() || !m_Outputs.empty(); }
+    bool Assign(RK_DETECTOR_PARAM* input, const QVariant& value);
     bool Delete(ParamTable& table, int id);
 
     IAlgorithmLib* Library() const;

@@ -115,7 +115,7 @@ bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject
     if (!storage::EnsureFolder(folder) || !storage::WriteWhole(path, content)) {
         return false;
     }
-    m_Kept.ForgetMatrixFile(input.name);
+    m_Kept.ForgetMatrixFileIfSet(input);
     m_Task->AddFile(path);
     return true;
 }
@@ -199,17 +199,21 @@ QVariant CDetectorAlgorithm::ReadMatrix(const QString& inputName, const QString&
     if (!path) {
         return 0;
     }
-    QVariant value = 0;
-    if (QFileInfo(*path).isFile()) {
-        value = QVariant::fromValue(storage::ReadImage(*path));
-        if (m_Task) {
-            m_Task->AddFile(*path);
+    if (!QFileInfo(*path).isFile()) {
+        // An empty input from another task's export must not get what that task is taught later.
+        if (fileName.startsWith(MatrixFilePrefix()) || !storage::TaskOfPixelFile(*path)) {
+            m_Kept.KeepMatrixFile(inputName, fileName, 0);
         }
+        return 0;
     }
-    if (value.value<cv::Mat>().empty()) {
-        m_Kept.KeepMatrixFile(inputName, fileName, value);
+    if (m_Task) {
+        m_Task->AddFile(*path);
     }
-    return value;
+    const cv::Mat matrix = storage::ReadImage(*path);
+    if (matrix.empty()) {
+        m_Kept.KeepMatrixFile(inputName, fileName, QVariant::fromValue(matrix));
+    }
+    return QVariant::fromValue(matrix);
 }
 
 bool CDetectorAlgorithm::WriteParamProperties(QJsonObject* object, const QVariantMap* properties) {

@@ -79,10 +79,16 @@ std::optional<QString> KeptParams::MatrixFileOf(const RK_DETECTOR_PARAM& input) 
     return file->name;
 }
 
+void KeptParams::ForgetMatrixFileIfSet(const RK_DETECTOR_PARAM& input) {
+    if (m_MatrixFiles.contains(input.name) && !MatrixFileOf(input)) {
+        m_MatrixFiles.remove(input.name);
+    }
+}
+
 void KeptParams::Forget(ParamTable::Side side, const QString& name) {
     if (side == ParamTable::Side::Inputs) {
         RemoveNamed(m_Inputs, kInputName, name);
-        ForgetMatrixFile(name);
+        m_MatrixFiles.remove(name);
     } else {
         RemoveNamed(m_Outputs, kOutputName, name);
     }

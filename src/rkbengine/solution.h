@@ -116,8 +116,7 @@ private:
     bool SaveTask(CDetectorTask& task, const QString& folder, Strays& strays);
     Strays SortStrays(const QString& folder, const QStringList& fileNames);
     QSet<QString>& OwnFilesIn(const QString& folder);
-    QStringList ReplaceableByNames(const QString& folder, const QStringList& fileNames,
-                                   const QJsonObject& header);
+    void SpareOthersFiles(const QString& folder, QJsonObject& header, Strays& strays);
     bool RemoveStaleFiles(const QString& folder);
     void RemoveTaskFile(CDetectorTask& task);
     void RemoveOtherFiles(CDetectorTask& task);

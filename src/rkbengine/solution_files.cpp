@@ -11,6 +11,8 @@ namespace {
 using storage::EntryName;
 using storage::IsTaskFile;
 
+constexpr auto kSharedFolder = "solution_folder_shared"_key;
+
 EntryName EntryNameOf(CDetectorTask& task) {
     return EntryName::Of(task.GetID(), task.GetTaskInfo()->name);
 }
@@ -60,9 +62,12 @@ bool CDetectorSolution::SaveFolder(const QString& folder, const std::vector<CDet
         std::for_each(tasks.begin(), tasks.end(), LogFailedSave);
         return false;
     }
-    Strays strays = SortStrays(folder, mode == SaveMode::Whole
-                                           ? listing->files
-                                           : ReplaceableByNames(folder, listing->files, *header));
+    Strays strays = SortStrays(folder, listing->files);
+    if (mode == SaveMode::ByNames) {
+        SpareOthersFiles(folder, *header, strays);
+    } else {
+        header->remove(kSharedFolder);
+    }
     bool saved = strays.allRead;
     for (CDetectorTask* task : tasks) {
         if (!SaveTask(*task, folder, strays)) {
@@ -135,29 +140,33 @@ QSet<QString>& CDetectorSolution::OwnFilesIn(const QString& folder) {
     return m_OwnFiles[QDir(folder).absolutePath()];
 }
 
-/// Outside "solutions" several solutions may share a folder, each with a task of the same id.
-QStringList CDetectorSolution::ReplaceableByNames(const QString& folder,
-                                                  const QStringList& fileNames,
-                                                  const QJsonObject& header) {
-    if (storage::NameInSolutions(folder)) {
-        return fileNames;
+/// Outside "solutions", several solutions may save by names into one folder, each with a task of
+/// the same id. A task file does not say whose it is, so the header notes that this has happened,
+/// and from then on a solution replaces only the files that it remembers.
+void CDetectorSolution::SpareOthersFiles(const QString& folder, QJsonObject& header,
+                                         Strays& strays) {
+    const QJsonValue headerId = header.value("solution_id"_key);
+    const bool ownHeader = headerId == m_Id && header.value("solution_name"_key) == m_Info.name;
+    if (storage::NameInSolutions(folder) || (ownHeader && !header.contains(kSharedFolder))) {
+        return;
     }
-    QSet<QString>& own = OwnFilesIn(folder);
-    if (own.isEmpty() && header["solution_id"_key] == m_Id) {
-        // It was the last to save here, before it was loaded, under the names that it came with.
-        for (auto task = m_TasksByName.cbegin(); task != m_TasksByName.cend(); ++task) {
-            own.insert(EntryName::Of(task.value()->GetID(), task.key()).FileName());
-        }
+    const QSet<QString>& own = OwnFilesIn(folder);
+    bool shared = !headerId.isUndefined() && (headerId != m_Id || own.isEmpty());
+    for (QStringList& fileNames : strays.formerFiles) {
+        const auto others = std::remove_if(fileNames.begin(), fileNames.end(),
+                                           [&](const auto& name) { return !own.contains(name); });
+        shared |= others != fileNames.end();
+        fileNames.erase(others, fileNames.end());
     }
-    QStringList replaceable;
-    std::copy_if(fileNames.begin(), fileNames.end(), std::back_inserter(replaceable),
-                 [&](const QString& fileName) { return own.contains(fileName); });
-    return replaceable;
+    if (shared) {
+        header.insert(kSharedFolder, true);
+    }
 }
 
 /// False if the next load might find a task that the solution does not have. A former file that is
 /// still here stays: it is the last good copy of a task that failed to save.
 bool CDetectorSolution::RemoveStaleFiles(const QString& folder) {
+    // Listed afresh: where case does not count, a stale name may by now be a saved task's.
     const auto listing = storage::ListFolder(folder);
     if (!listing) {
         return false;

@@ -58,11 +58,6 @@ bool LivesIn(const HeldSolution& held, const QString& folder) {
     return !held.folder.isEmpty() && platform::IsSameFile(PathOf(held.folder), PathOf(folder));
 }
 
-auto ResidentsOf(const QString& folder, const std::vector<HeldSolution>& all) {
-    return std::count_if(all.begin(), all.end(),
-                         [&](const HeldSolution& held) { return held.folder == folder; });
-}
-
 /// False if the next load might still find a solution there.
 bool RemoveFolder(const QString& folder) {
     EngineBase::DeleteDir(PathOf(kTrashFolder));
@@ -147,12 +142,19 @@ bool RetireSingleFiles(HeldSolution& held) {
 }
 
 /// A host may have saved or loaded the solution by itself, past the manager.
-void AdoptHostsFolder(HeldSolution& held) {
-    const QString& folder = held.solution->LastStoredIn();
-    if (held.folder.isEmpty() && folder != kStagingFolder && IsFolder(folder) &&
-        HasHeader(folder)) {
-        held.folder = folder;
-    }
+QString FolderOf(const HeldSolution& held) {
+    const QString& hosts = held.solution->LastStoredIn();
+    const bool adopts =
+        held.folder.isEmpty() && hosts != kStagingFolder && IsFolder(hosts) && HasHeader(hosts);
+    return adopts ? hosts : held.folder;
+}
+
+/// A second Load gives two solutions one folder, which neither may take from the other.
+bool IsShared(const QString& folder, const HeldSolution& held,
+              const std::vector<HeldSolution>& all) {
+    return std::any_of(all.begin(), all.end(), [&](const HeldSolution& other) {
+        return &other != &held && FolderOf(other) == folder;
+    });
 }
 
 bool IsKnownToBeEmpty() {
@@ -255,21 +257,19 @@ bool SolutionStore::HasAnothersId(const HeldSolution& held,
 }
 
 std::optional<QString> SolutionStore::HomeOf(const CDetectorSolution* solution,
-                                             std::vector<HeldSolution>& all) const {
-    std::for_each(all.begin(), all.end(), AdoptHostsFolder);
+                                             const std::vector<HeldSolution>& all) const {
     const HeldSolution& held = *std::find_if(
         all.begin(), all.end(), [&](const auto& entry) { return ObjectOf(entry) == solution; });
-    if (!held.folder.isEmpty()) {
-        return PathOf(held.folder);
-    }
     const QString proper = ProperFolderOf(held);
-    if (!IsStored(held) && !HasHeader(proper)) {
-        return std::nullopt;
+    QString folder = FolderOf(held);
+    if (folder.isEmpty()) {
+        if (!IsStored(held) && !HasHeader(proper)) {
+            return std::nullopt;
+        }
+        folder = proper;  // It was restored from elsewhere, and the next save puts it there.
     }
-    // One that was restored from elsewhere takes over its folder, unless that is another's.
-    const bool vacant =
-        !m_ContentsUnknown && !IsUnreadable(proper) && ResidentsOf(proper, all) == 0;
-    return vacant ? PathOf(proper) : QString();
+    const bool anothers = m_ContentsUnknown || IsUnreadable(folder) || IsShared(folder, held, all);
+    return held.folder == proper || !anothers ? PathOf(folder) : QString();
 }
 
 bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelection& tasks) {
@@ -279,19 +279,18 @@ bool SolutionStore::Save(std::vector<HeldSolution>& solutions, const TaskSelecti
                  qPrintable(storage::SolutionsFolder()));
         return false;
     }
-    std::for_each(solutions.begin(), solutions.end(), AdoptHostsFolder);
-
     std::vector<HeldSolution*> order;
     for (HeldSolution& held : solutions) {
-        order.push_back(&held);
+        held.folder = FolderOf(held);
+        if (!IsUnsaved(held)) {
+            order.push_back(&held);
+        }
     }
+    // One that has left a shared id goes first, and whole: its stored copy still names that id.
     std::stable_partition(order.begin(), order.end(),
                           [](const HeldSolution* held) { return held->sharedId.has_value(); });
     bool saved = true;
     for (HeldSolution* held : order) {
-        if (IsUnsaved(*held)) {
-            continue;
-        }
         if (SaveOne(*held, solutions, held->sharedId ? std::nullopt : tasks)) {
             held->sharedId.reset();
         } else {
@@ -331,8 +330,8 @@ bool SolutionStore::CanSaveInOwnFolder(const HeldSolution& held,
     if (LivesIn(held, proper)) {
         return true;
     }
-    // A second Load gives two solutions one folder, which neither may take from the other.
-    return IsFolder(held.folder) && ResidentsOf(held.folder, all) == 1 &&
+    // In doubt about `proper` it stays where it is, and the renaming decides.
+    return IsFolder(held.folder) && !IsShared(held.folder, held, all) &&
            !IsUnreadable(held.folder) && platform::KindOf(PathOf(proper)) != PathKind::Folder;
 }
 

@@ -56,7 +56,7 @@ public:
 
     /// CDetectorSolution::HomeFinder for `solution`, which is one of `all`.
     std::optional<QString> HomeOf(const CDetectorSolution* solution,
-                                  std::vector<HeldSolution>& all) const;
+                                  const std::vector<HeldSolution>& all) const;
 
 private:
     void LoadEntry(const Services& services, const QString& name, bool isFolder, Loaded& loaded);

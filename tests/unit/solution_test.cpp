@@ -202,10 +202,14 @@ TEST_F(Solutions, ByNamesASolutionReplacesOnlyFilesOfItsOwn) {
     EXPECT_TRUE(solution->SaveFileEx("./f/", {"A"}));
     EXPECT_THAT(Entries("f"), ElementsAre("1_B.json", "1_K.json", "info.json"));
 
+    // After a load, only the header tells whether a folder is the solution's alone.
+    EXPECT_TRUE(solution->SaveFileEx("alone", {"A"}));
+    solution->GetTask(1)->GetTaskInfo()->name = "L";
     ASSERT_TRUE(solutions->Save() && solutions->ReLoad());
-    solutions->GetSolution(1)->GetTask(1)->GetTaskInfo()->name = "L";
-    EXPECT_TRUE(solutions->GetSolution(1)->SaveFileEx("f", {"K"}));
-    EXPECT_THAT(Entries("f"), ElementsAre("1_B.json", "1_L.json", "info.json"));
+    solution = solutions->GetSolution(1);
+    EXPECT_TRUE(solution->SaveFileEx("alone", {"L"}) && solution->SaveFileEx("f", {"L"}));
+    EXPECT_THAT(Entries("alone"), ElementsAre("1_L.json", "info.json"));
+    EXPECT_THAT(Entries("f"), testing::Contains("1_B.json"));
 }
 
 TEST_F(Solutions, ADeletedTaskLeavesTheMatrixOfTheExportThatItWasLoadedFrom) {

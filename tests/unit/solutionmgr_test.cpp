@@ -428,6 +428,11 @@ TEST_F(Manager, DeletingATaskLeavesWhatAnotherStores) {
             namesake->GetSolutionInfo()->name = "S";
             namesake->DeleteTask("A");
         },
+        [&](auto*) {
+            IDetectorSolution* duplicate = NewSolution("new");
+            duplicate->LoadFileEx("solutions/1_S");
+            duplicate->DeleteTask("A");
+        },
         [](auto* solution) {
             IDetectorSolution* clone = solution->Clone();
             clone->SaveFileEx("export");

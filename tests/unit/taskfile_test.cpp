@@ -327,6 +327,12 @@ TEST_F(TaskFile, AMatrixFileThatWasAwayAtTheLoadStaysUnlessTheHostEmptiesItsInpu
          true},
         {"emptied",
          [](auto* loaded) { loaded->SetParamValue("t10", QVariant::fromValue(cv::Mat())); }, false},
+        {"taught and reset",
+         [](auto* loaded) {
+             loaded->SetParamValue("t10", QVariant::fromValue(Grey(1)));
+             loaded->SetParamValue("t10", 0);
+         },
+         false},
         {"declared afresh", [](auto* loaded) { loaded->InitParams(); }, false},
     };
     IDetectorTask* taught = task;
@@ -343,11 +349,18 @@ TEST_F(TaskFile, AMatrixFileThatWasAwayAtTheLoadStaysUnlessTheHostEmptiesItsInpu
     }
 }
 
-TEST_F(TaskFile, AnEmptyMatrixFromAnotherTasksExportDoesNotNameThatTasksFile) {
+TEST_F(TaskFile, AnEmptyMatrixFromAnotherTaskDoesNotNameThatTasksFile) {
     Saved();
+    IDetectorTask* original = Loaded();
+    IDetectorTask* copy = task->GetSolution()->CopyTask(original, {});
     task = NewTask();
     ASSERT_TRUE(task->LoadFile("task.json"));
+    original->GetAlgorithm(5)->SetParamValue("t10", QVariant::fromValue(Grey(7)));
+    ASSERT_TRUE(original->SaveFile("taught since.json"));
+
     EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'2_1_5_11_in.wsf'}"));
+    task = copy;
+    EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'1_3_5_11_in.wsf'}"));
 }
 
 TEST_F(TaskFile, AMatrixPathCannotLeadOutOfItsFolder) {
