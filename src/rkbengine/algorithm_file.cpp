@@ -171,8 +171,9 @@ void CDetectorAlgorithm::ReadInput(const QJsonObject& object) {
     } else if (const auto geometry = storage::ReadGeometry(object, stored.type)) {
         stored.value = *geometry;
     } else {
+        static const cv::Mat kNoImage;
         stored.value = storage::ReadValue(object, "param_value"_key, stored.type,
-                                          m_Task ? m_Task->GetTaskInfo()->image : cv::Mat());
+                                          m_Task ? m_Task->GetTaskInfo()->image : kNoImage);
     }
     if (RK_DETECTOR_PARAM* input = AddParam(&stored, false)) {
         ReadParamProperties(&object, &input->property);
