@@ -95,7 +95,7 @@ bool CDetectorAlgorithm::UpdateRoi() {
         return false;  // As for most algorithms, which are spared the lock.
     }
     const RK_DETECTOR_PARAM* reference = GetParam(kReference);
-    const RK_DETECTOR_PARAM* relative = reference ? GetParam(kRelativeRoi) : nullptr;
+    const RK_DETECTOR_PARAM* relative = GetParam(kRelativeRoi);
     const RK_DETECTOR_PARAM* taught = relative ? GetParam(kTaughtRoi) : nullptr;
     if (!taught) {
         return false;

@@ -1,6 +1,6 @@
 // Whole files in and out. All writing but that of the settings goes through WriteWhole.
 //
-// Nothing here takes what could not be read for what is not there.
+// A failed read is no proof that a file is not there: only IsMissing gives that.
 
 #pragma once
 

@@ -110,8 +110,8 @@ QString MatrixFileName(const QString& prefix, int paramId) {
 }
 
 std::optional<TaskIds> TaskOfPixelFile(const QString& path) {
-    const QRegularExpression pattern(R"(/(-?\d+)_(-?\d+)(\.bmp|(_-?\d+){2}_in\.wsf)$)");
-    const QRegularExpressionMatch match = pattern.match(path);
+    static const QRegularExpression kPattern(R"(/(-?\d+)_(-?\d+)(\.bmp|(_-?\d+){2}_in\.wsf)$)");
+    const QRegularExpressionMatch match = kPattern.match(path);
     const TaskIds ids(match.captured(1).toInt(), match.captured(2).toInt());
     const bool isImage = path == TaskImageFile(ids.first, ids.second);
     const bool isMatrix = match.hasMatch() && path.endsWith(".wsf");

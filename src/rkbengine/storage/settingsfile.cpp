@@ -95,11 +95,15 @@ bool SettingsFile::event(QEvent* event) {
 
 void SettingsFile::WriteChanges() {
     const std::lock_guard lock(m_Lock);
+    if (!m_Changed) {
+        return;
+    }
+    const bool whole = WriteOrRollBack(fileName(), [this] {
+        sync();
+        return m_Root.allKeys();
+    });
     // Changes that Qt could not write at all stay pending, for another try at the end.
-    m_Changed = m_Changed && !WriteOrRollBack(fileName(), [this] {
-                    sync();
-                    return m_Root.allKeys();
-                });
+    m_Changed = !whole;
 }
 
 }  // namespace storage
