@@ -7,7 +7,8 @@
 /// which was current when the engine started.
 ///
 /// Use it from one thread at a time. The current group is shared with the engine, so leave a group
-/// before anything else is called.
+/// before anything else is called. To remove a key, use a QSettings of your own on the same file,
+/// with the codec "UTF-8".
 class IDetectorSystemInfo {
 public:
     virtual ~IDetectorSystemInfo() = default;

@@ -1,5 +1,6 @@
 // Each file-system call of a load and of a save fails in turn, and nothing that is stored is lost.
 
+#include <QCoreApplication>
 #include <functional>
 
 #include "library/failing_calls.h"
@@ -182,6 +183,23 @@ TEST_F(EveryCall, OfWritingTheSettings) {
         settings->SetValue("operator", "Ada");
         Suffer(fault, call, [&] { Stop(); });
         QFile::remove("systemInfo.ini.lock");  // Or else Qt waits for it to go stale.
+        EXPECT_EQ(Stored(), before);
+    });
+}
+
+// What the first write failed to read must not pass, in the second, for what a host has removed.
+TEST_F(EveryCall, OfWritingTheSettingsTwice) {
+    const Facts before = Stored();
+    ForEveryCall([&](Fault fault, int call) {
+        ASSERT_TRUE(Start());
+        for (int write = 0; write < 2; ++write) {
+            int argc = 0;
+            const QCoreApplication application(argc, nullptr);
+            Write("systemInfo.ini", Read("systemInfo.ini") + "; so that Qt reads it again\n");
+            settings->SetValue("operator", write);
+            Suffer(fault, call, [&] { write == 0 ? QCoreApplication::processEvents() : Stop(); });
+            QFile::remove("systemInfo.ini.lock");
+        }
         EXPECT_EQ(Stored(), before);
     });
 }

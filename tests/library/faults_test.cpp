@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSettings>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -243,6 +244,30 @@ TEST_F(Faults, SettingsThatWereEditedByHandAreNotTakenForCutShort) {
     settings->SetValue("twice", 3);
     Stop();
     EXPECT_EQ(Read("systemInfo.ini"), "[General]\ntwice=3\n");
+}
+
+TEST_F(Faults, SettingsThatTheHostRemovedAreNotTakenForLost) {
+    Stop();
+    Write("systemInfo.ini", "[General]\nOld=1\nRunSolution=1\noperator=Jürgen\n");
+    ASSERT_TRUE(Start());
+    QSettings hosts("systemInfo.ini", QSettings::IniFormat);
+    hosts.setIniCodec("UTF-8");
+    solutions->SetRunSolution(2);
+    ASSERT_TRUE(engine->Save());
+    hosts.remove("Old");
+    Stop();
+    EXPECT_EQ(Read("systemInfo.ini"), "[General]\nRunSolution=2\noperator=Jürgen\n");
+
+    // From the event loop, and with a key that was not there at the start.
+    int argc = 0;
+    ASSERT_TRUE(Start());
+    const QCoreApplication application(argc, nullptr);
+    settings->SetValue("New", 1);
+    QCoreApplication::processEvents();
+    settings->SetValue("RunSolution", 3);
+    hosts.remove("New");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Read("systemInfo.ini"), "[General]\nRunSolution=3\noperator=Jürgen\n");
 }
 
 TEST_F(Faults, EveryKindOfFileIsDamaged) {

@@ -40,9 +40,9 @@ bool HasLineForEach(const QString& path, const QStringList& keys) {
 }
 
 /// `write` has Qt write the file, and gives the keys that Qt knows of. Unless each has its line,
-/// and none of the former ones is missing, this puts the former file back and gives false.
+/// and no former one is missing but the `removed`, this puts the former file back and gives false.
 template <typename Write>
-bool WriteOrRollBack(const QString& path, Write write) {
+bool WriteOrRollBack(const QString& path, const QSet<QString>& removed, Write write) {
     const QString file = QFileInfo(path).canonicalFilePath();
     const QString former = (file.isEmpty() ? path : file) + ".rollback";
     const bool canRollBack = RemoveIfPresent(former) && platform::HardLink(file, former);
@@ -50,7 +50,8 @@ bool WriteOrRollBack(const QString& path, Write write) {
     const QStringList formerKeys = canRollBack ? OpenAndListKeys(former) : QStringList();
 
     const QStringList keys = write();
-    const bool whole = HasLineForEach(path, keys) && Folded(keys).contains(Folded(formerKeys));
+    const bool whole =
+        HasLineForEach(path, keys) && Folded(keys).contains(Folded(formerKeys) - removed);
     if (!whole && canRollBack) {
         platform::RenameOver(former, file);
     }
@@ -61,7 +62,7 @@ bool WriteOrRollBack(const QString& path, Write write) {
 /// Gives `path`, once it is safe to open.
 QString Settled(const QString& path) {
     if (g_ChangesLeftBehind) {
-        WriteOrRollBack(path, [&] { return OpenAndListKeys(path); });
+        WriteOrRollBack(path, {}, [&] { return OpenAndListKeys(path); });
     }
     return path;
 }
@@ -72,6 +73,7 @@ SettingsFile::SettingsFile(const QString& path)
     : QSettings(Settled(path), IniFormat), m_Root(path, IniFormat) {
     setIniCodec(kCodec);
     m_Root.setIniCodec(kCodec);
+    m_KnownKeys = Folded(m_Root.allKeys());
 }
 
 SettingsFile::~SettingsFile() {
@@ -98,10 +100,13 @@ void SettingsFile::WriteChanges() {
     if (!m_Changed) {
         return;
     }
-    const bool whole = WriteOrRollBack(fileName(), [this] {
+    const QSet<QString> removed = m_KnownKeys - Folded(m_Root.allKeys());
+    const bool whole = WriteOrRollBack(fileName(), removed, [this] {
         sync();
         return m_Root.allKeys();
     });
+    // After a failure the removals still count, but what it cost Qt must not pass for one.
+    m_KnownKeys = Folded(m_Root.allKeys()) + (whole ? QSet<QString>() : removed);
     // Changes that Qt could not write at all stay pending, for another try at the end.
     m_Changed = !whole;
 }

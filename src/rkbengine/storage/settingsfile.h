@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSettings>
 #include <mutex>
 
@@ -25,6 +26,9 @@ private:
 
     /// All objects for one file share their keys, and this one is never in a group.
     QSettings m_Root;
+    /// As of the opening or the last write. One that is gone before the next write was removed on
+    /// purpose, through a QSettings of the host's.
+    QSet<QString> m_KnownKeys;
     /// A key that is set during a write would make the file look cut short.
     std::mutex m_Lock;
     bool m_Changed = false;
