@@ -39,7 +39,13 @@ bool CopyMatrixFile(QString& fileName, int fromId, int toId) {
         return true;
     }
     const QString copy = QString::number(toId) + '_' + fileName.mid(prefix.size());
-    if (!storage::CopyIfPresent(*original, storage::ParamFilesFolder() + '/' + copy)) {
+    const QString target = storage::ParamFilesFolder() + '/' + copy;
+    const auto content = storage::ReadWhole(*original);
+    // An input without a file must not get one that a deleted solution left under the new id.
+    const bool mirrored = content
+                              ? storage::WriteWhole(target, *content)
+                              : storage::IsMissing(*original) && storage::RemoveIfPresent(target);
+    if (!mirrored) {
         return false;
     }
     fileName = copy;

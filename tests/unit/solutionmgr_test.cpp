@@ -364,6 +364,24 @@ TEST_F(Manager, AnImportWhoseCodeIsMissingGetsMatricesOfItsOwnToo) {
     EXPECT_EQ(StoredLevels(2, "A"), std::pair(1, 1));
 }
 
+TEST_F(Manager, ARenumberedImportDoesNotInheritADeletedRecipesMatrix) {
+    for (const bool hasItsCode : {true, false}) {
+        OnlyTaught()->GetTask("A")->GetAlgorithm(1)->SetParamValue("t10", 0);
+        Teach(NewTask(NewSolution("deleted"), "A"), 9);
+        ASSERT_TRUE(solutions->Save() && solutions->DeleteSolution(2) && solutions->Save());
+        AsImport([](auto* clone) { return clone->SaveFile("solutions/import.json"); });
+        if (!hasItsCode) {
+            libs->RemoveLib("lib");
+        }
+        solutions->ReLoad();
+        EXPECT_TRUE(solutions->Save());
+
+        Restart();
+        EXPECT_EQ(StoredLevels(2, "A"), std::pair(1, -1)) << hasItsCode;
+        EXPECT_EQ(StoredLevels(2, "B"), std::pair(2, 2)) << hasItsCode;
+    }
+}
+
 TEST_F(Manager, WhoElseHasAnIdDecidesWhetherAnImportKeepsIt) {
     const struct {
         const char* other;
