@@ -96,9 +96,13 @@ bool CDetectorAlgorithm::WriteMatrix(const RK_DETECTOR_PARAM& input, QJsonObject
     if (prefix.isEmpty()) {
         return false;
     }
-    if (const auto kept = m_Kept.MatrixFileOf(input); kept && CanStillName(*kept)) {
-        object.insert("param_file_path"_key, *kept);
-        return true;
+    if (const auto kept = m_Kept.MatrixFileOf(input)) {
+        if (CanStillName(*kept)) {
+            object.insert("param_file_path"_key, *kept);
+            return true;
+        }
+        // For good: when the ids change back, the file may still hold the other input's matrix.
+        m_Kept.ForgetMatrixFile(input.name);
     }
     const QString name = storage::MatrixFileName(prefix, input.id);
     object.insert("param_file_path"_key, name);

@@ -20,6 +20,7 @@ public:
     /// Keeps the file of an input for as long as that holds an empty value of the type of `empty`.
     void KeepMatrixFile(const QString& inputName, const QString& fileName, const QVariant& empty);
     std::optional<QString> MatrixFileOf(const RK_DETECTOR_PARAM& input) const;
+    void ForgetMatrixFile(const QString& inputName) { m_MatrixFiles.remove(inputName); }
     void ForgetMatrixFileIfSet(const RK_DETECTOR_PARAM& input);
     void ForgetMatrixFiles() { m_MatrixFiles.clear(); }
 

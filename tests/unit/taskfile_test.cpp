@@ -294,6 +294,25 @@ TEST_F(TaskFile, AMatrixComesBackExactlyOrFailsTheSave) {
     EXPECT_TRUE(Read("images/1_1.bmp").startsWith("BM"));
 }
 
+TEST_F(TaskFile, AMatrixThatIsTooLongToBeReadFailsTheSave) {
+    constexpr int kLongest = 1'048'576;
+    const struct {
+        int type;
+        cv::Size longest;
+        cv::Size tooLong;
+    } cases[] = {
+        {CV_8UC1, {kLongest, 1}, {kLongest + 1, 1}},
+        {CV_8UC3, {1, kLongest}, {1, kLongest + 1}},
+    };
+    for (const auto& [type, longest, tooLong] : cases) {
+        algorithm->SetParamValue("t10", QVariant::fromValue(cv::Mat(longest, type, cv::Scalar(7))));
+        Saved();
+        algorithm->SetParamValue("t10", QVariant::fromValue(cv::Mat(tooLong, type, cv::Scalar(8))));
+        EXPECT_FALSE(task->SaveFile("task.json"));
+        EXPECT_EQ(Loaded()->GetAlgorithm(5)->GetParamValue("t10").value<cv::Mat>().size(), longest);
+    }
+}
+
 TEST_F(TaskFile, AnIntermediateThatNoFileCanHoldIsStoredAsEmpty) {
     Link(algorithm, "t10", 4);
     algorithm->SetParamValue("t10", QVariant::fromValue(Grey(7)));
@@ -361,6 +380,29 @@ TEST_F(TaskFile, AnEmptyMatrixFromAnotherTaskDoesNotNameThatTasksFile) {
     EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'2_1_5_11_in.wsf'}"));
     task = copy;
     EXPECT_EQ(SavedValueKeys("t10"), Json("{'param_file_path':'1_3_5_11_in.wsf'}"));
+}
+
+TEST_F(TaskFile, AnEmptyMatrixStaysEmptyWhileListsAndLoadsSwapTheIds) {
+    IAlgorithmLib* lib = libs->GetLib("lib");
+    lib->RegistFunc("match", [](auto*, auto*) { return true; });
+    lib->RegistParam("match", {"model", RK_PARAM_MAT, RK_KIND_INPUT, 0});
+    lib->RegistParam("match", {"aux", RK_PARAM_MAT, RK_KIND_INPUT, 0});
+    algorithm = NewAlgorithm(task, 6, "b", "match");
+    algorithm->SetParamValue("model", QVariant::fromValue(Grey(7)));
+    Saved();
+
+    for (const bool savesBeforeTheList : {false, true}) {
+        task = Loaded();
+        algorithm = task->GetAlgorithm(6);
+        if (savesBeforeTheList) {
+            Saved();
+        }
+        algorithm->SetParamsJson(QJsonDocument::fromJson(algorithm->GetParamsJson()).array());
+        Saved();
+    }
+    algorithm = Loaded()->GetAlgorithm(6);
+    EXPECT_EQ(LevelOf(algorithm->GetParamValue("model").value<cv::Mat>()), 7);
+    EXPECT_TRUE(algorithm->GetParamValue("aux").value<cv::Mat>().empty());
 }
 
 TEST_F(TaskFile, AMatrixPathCannotLeadOutOfItsFolder) {

@@ -136,7 +136,10 @@ bool WriteImage(const QString& path, const cv::Mat& image) {
 
 QByteArray EncodeMatrix(const cv::Mat& matrix) {
     if (matrix.type() == CV_8UC1 || matrix.type() == CV_8UC3) {
-        return Encode(matrix, ".bmp");
+        // OpenCV writes a longer side, but refuses to read it.
+        constexpr int kLongestSide = 1 << 20;
+        const bool readable = std::max(matrix.rows, matrix.cols) <= kLongestSide;
+        return readable ? Encode(matrix, ".bmp") : QByteArray();
     }
     // The codec converts some types without a word, and which ones depends on its version.
     constexpr int kNoCompression = 1;

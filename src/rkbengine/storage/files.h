@@ -43,7 +43,7 @@ std::optional<QJsonObject> ReadJsonObjectOrEmpty(const QString& path);
 [[nodiscard]] bool WriteImage(const QString& path, const cv::Mat& image);
 
 /// The content of a file from which ReadImage gives exactly `matrix`: BMP for 8-bit grey and BGR,
-/// else uncompressed TIFF. Empty if the matrix is, or if neither format holds it.
+/// else uncompressed TIFF. Empty if the matrix is, or if neither format holds its type and size.
 QByteArray EncodeMatrix(const cv::Mat& matrix);
 
 /// An empty matrix if the file is missing or damaged.
