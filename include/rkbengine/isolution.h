@@ -24,7 +24,8 @@ public:
     /// there, and none elsewhere. For any other it is the file that the task was last saved to or
     /// loaded from, even an export, unless that lies in "solutions". Then go the image, the
     /// matrices and the files given to AddFile, except what another solution or task stores. To
-    /// learn that, it reads every stored task, and it leaves them all if it cannot.
+    /// learn that, it reads every stored task, and it leaves them all if it cannot. A later task
+    /// with the same id can inherit an image that was left.
     virtual bool DeleteTask(QString name) = 0;
     /// The same by id, except that an unknown id gives true.
     virtual bool DeleteTask(int id) = 0;
@@ -43,7 +44,7 @@ public:
     /// The solution's own record, to read or change in place.
     virtual RK_DETECTOR_SOLUTION_INFO* GetSolutionInfo() = 0;
     /// From the manager's counter, or as stored. IDetectorSolutionMgr::Save changes one that is
-    /// shared.
+    /// shared, and does so anew if a load brings the shared id back: set the run solution again.
     virtual int GetID() = 0;
 
     /// Destroys a clone. Never call it on a solution that the manager holds.
@@ -87,6 +88,10 @@ public:
     /// to have stored it in under a former name. Unknown names are passed over. False if a file
     /// could not be read or written, or a task has taken another's id; the others are written all
     /// the same.
+    ///
+    /// Once two solutions have saved into an export folder, or one has under a new name after a
+    /// restart, a renamed task's file from before the last load stays, and can win a LoadFileEx of
+    /// that folder. A whole export clears that up.
     ///
     /// The folder gets no pixels. Those are written to the live "images" and "paramfiles", so an
     /// export is no backup without these two.

@@ -20,7 +20,8 @@ public:
     /// Destroys the solution; its folder goes with the next save. If `id` is the run solution's,
     /// none is left, and the sinks are not told. False if no solution has the id.
     ///
-    /// Its images stay, and a new solution that takes its id after a load can inherit them.
+    /// Its images and matrices stay. A new solution that takes its id after a load can inherit the
+    /// images, and a folder that is copied in under its id the matrices as well.
     virtual bool DeleteSolution(int id) = 0;
 
     /// The first solution with the id, or null. While there is exactly one solution, that one is

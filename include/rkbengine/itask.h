@@ -68,11 +68,15 @@ public:
 
     /// Writes the matrices, the image and then the task file, each whole or not at all, and stops
     /// with false at the first that fails. Whatever `path` is, the pixels go to the live
-    /// "paramfiles" and "images". A matrix of a type that cannot be stored exactly fails, unless a
-    /// link feeds its input: that is stored as empty. NaN loads as 0.
+    /// "paramfiles" and "images". A matrix of a type that cannot be stored exactly, or of more than
+    /// 1,048,576 rows or columns, fails, unless a link feeds its input: that is stored as empty.
+    /// NaN loads as 0.
     virtual bool SaveFile(const QString& path) = 0;
     /// Takes the id, the info and the image that the file names, and appends its algorithms, which
     /// loads their plug-ins. False if the file does not hold a JSON object.
+    ///
+    /// A MAT input that was stored empty takes whatever file has turned up under its name, such as
+    /// one from a clone's export, even after a further save.
     virtual bool LoadFile(const QString& path) = 0;
     /// Removes the file that the task was last saved to or loaded from, even an export, and then
     /// its image, its matrices and the files given to AddFile. Unlike
